@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent and non-interactive: packages already present are skipped, so a
+# second run costs a dpkg query and nothing else.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git ca-certificates clang libclang-rt-14-dev
+  # window, input, sound
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev mesa-utils libgl1-mesa-dri
+  # pictures and fonts
+  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libfreetype-dev libcairo2-dev fonts-liberation2
+  # archive, network, storage, secrets
+  libbz2-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libsodium-dev libasio-dev libsecret-1-dev
+  # sounds and voices for the asset generator
+  espeak-ng libespeak-ng-dev libvorbis-dev libogg-dev sox
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus gnome-keyring
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
