@@ -21,4 +21,4 @@ if [ -x "$build/server/korvella-server" ]; then
   echo "Local game server started. Log in as: demo / demo1234 (balance 1000.00)"
 fi
 
-"$build/app/korvella" "$@"
+"$build/korvella" "$@"
