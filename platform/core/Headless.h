@@ -1,0 +1,15 @@
+// Whether the program runs without a visible display (tests, CI, the replay tool).
+#pragma once
+
+namespace korvella::platform
+{
+
+// True when no window can be shown: SDL's offscreen or dummy video driver was chosen
+// (SDL_VIDEODRIVER or SetHeadless), or there is no X11/Wayland display to talk to.
+bool IsHeadless();
+
+// Chooses headless before the first window is made; it selects SDL's offscreen driver,
+// so drawing, presentation and screenshots still work without a display.
+void SetHeadless(bool headless);
+
+} // namespace korvella::platform

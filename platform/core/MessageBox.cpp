@@ -1,0 +1,107 @@
+// Modal message boxes through SDL, answered by a handler or the first button when headless.
+#include "platform/core/Headless.h"
+#include "platform/core/MessageLoop.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace korvella::platform
+{
+
+namespace
+{
+
+std::mutex gHandlerMutex;
+MessageBoxHandler gHandler;
+
+struct ButtonSpec {
+    MessageBoxAnswer answer;
+    const char* text;
+};
+
+std::vector<ButtonSpec> ButtonsOf(MessageBoxButtons buttons)
+{
+    switch (buttons) {
+    case MessageBoxButtons::Ok:
+        return {{MessageBoxAnswer::Ok, "OK"}};
+    case MessageBoxButtons::OkCancel:
+        return {{MessageBoxAnswer::Ok, "OK"}, {MessageBoxAnswer::Cancel, "Cancel"}};
+    case MessageBoxButtons::YesNo:
+        return {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"}};
+    case MessageBoxButtons::YesNoCancel:
+        return {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"},
+            {MessageBoxAnswer::Cancel, "Cancel"}};
+    }
+    return {{MessageBoxAnswer::Ok, "OK"}};
+}
+
+Uint32 FlagsOf(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::Error:
+        return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Warning:
+        return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Information:
+    case MessageBoxIcon::Question:
+        return SDL_MESSAGEBOX_INFORMATION;
+    case MessageBoxIcon::None:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    std::lock_guard lock(gHandlerMutex);
+    gHandler = std::move(handler);
+}
+
+MessageBoxAnswer ShowMessageBox(
+    const std::string& text, const std::string& caption, MessageBoxIcon icon, MessageBoxButtons buttons)
+{
+    MessageBoxHandler handler;
+    {
+        std::lock_guard lock(gHandlerMutex);
+        handler = gHandler;
+    }
+    if (handler)
+        return handler(text, caption, icon, buttons);
+
+    const auto specs = ButtonsOf(buttons);
+    if (!IsHeadless()) {
+        // Enter takes the first button; Escape and closing the box take the cautious one:
+        // Cancel where there is one, otherwise the last button.
+        std::size_t cautious = specs.size() - 1;
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            if (specs[i].answer == MessageBoxAnswer::Cancel)
+                cautious = i;
+        }
+        std::vector<SDL_MessageBoxButtonData> data;
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            Uint32 flags = 0;
+            if (i == 0)
+                flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (i == cautious)
+                flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            data.push_back({flags, static_cast<int>(i), specs[i].text});
+        }
+        const SDL_MessageBoxData box {FlagsOf(icon), nullptr, caption.c_str(), text.c_str(),
+            static_cast<int>(data.size()), data.data(), nullptr};
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&box, &chosen) == 0) {
+            if (chosen >= 0 && chosen < static_cast<int>(specs.size()))
+                return specs[static_cast<std::size_t>(chosen)].answer;
+            return specs[cautious].answer;
+        }
+    }
+    // Nobody can see a box: say it on the error stream so the message is not lost.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return specs.front().answer;
+}
+
+} // namespace korvella::platform
