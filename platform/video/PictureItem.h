@@ -7,6 +7,7 @@
 #include "platform/video/Surface.h"
 
 #include <string>
+#include <utility>
 
 namespace korvella::platform
 {
