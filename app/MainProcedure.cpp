@@ -1,0 +1,117 @@
+// The main procedure and the program around it.
+#include "app/MainProcedure.h"
+
+#include "app/ClientSettings.h"
+#include "app/CommandLine.h"
+#include "app/Globals.h"
+#include "app/Startup.h"
+#include "app/Toptions.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/system/ExecutablePath.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace korvella
+{
+
+MainProcedureSeams& Seams()
+{
+    static MainProcedureSeams seams;
+    return seams;
+}
+
+void LoadStartOptions()
+{
+    Options = OptionsRecord {};
+    SetOptionDefaults(Options);
+    if (OptionsStore)
+        OptionsStore->LoadOptions();
+    if (Options.BalanceValid == 0) {
+        Options.BalanceValid = 1;
+        Options.SavedBalance = WholeUnits(1000);
+    }
+    Balance = Options.SavedBalance;
+}
+
+int MainProcedure(const std::filesystem::path& executable)
+{
+    ApplicationTitle = "Korvella";
+
+    // Our own executable carries every picture and sound; without it there is no game.
+    if (!std::ifstream(executable, std::ios::binary)) {
+        platform::ShowMessageBox("EXE open error", " EXE open error", platform::MessageBoxIcon::None,
+            platform::MessageBoxButtons::Ok);
+        return 0;
+    }
+
+    LoadStartOptions();
+
+    // The language table starts in English, so choosing English changes nothing.
+    if (Seams().SetInterfaceLanguage)
+        Seams().SetInterfaceLanguage(Options.EnglishLanguage != 0);
+
+    if (Seams().CreateWindows) {
+        Seams().CreateWindows();
+        platform::MessageLoop::Instance().Run();
+    }
+    return 0;
+}
+
+namespace
+{
+
+// Settings file, then command line; false (after saying why on stderr) when the
+// command line is wrong.
+bool LoadSettings(const CommandLine& commandLine)
+{
+    const auto programDir = std::filesystem::path(ComputeProgramDir());
+    const auto file = commandLine.SettingsFile.empty() ? programDir / kSettingsFileName
+                                                       : std::filesystem::path(commandLine.SettingsFile);
+    if (!commandLine.SettingsFile.empty() && !std::filesystem::exists(file))
+        std::cerr << "korvella: settings file " << file.string() << " not found; using the defaults\n";
+    for (const auto& problem : LoadSettingsFile(file, Settings))
+        std::cerr << "korvella: " << problem << " (line ignored)\n";
+    bool ok = true;
+    for (const auto& [key, value] : commandLine.Settings) {
+        std::string problem;
+        if (ApplySetting(Settings, key, value, problem) != SettingResult::Applied) {
+            std::cerr << "korvella: --" << key << ": " << problem << "\n";
+            ok = false;
+        }
+    }
+    ResolveCaBundle(Settings, programDir);
+    return ok;
+}
+
+} // namespace
+
+int RunProgram(std::span<const std::string> arguments)
+{
+    const std::string program = arguments.empty() ? "korvella" : arguments.front();
+    const auto commandLine = ParseCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
+    if (!commandLine.Errors.empty()) {
+        for (const auto& error : commandLine.Errors)
+            std::cerr << "korvella: " << error << "\n";
+        std::cerr << "Try '" << program << " --help'.\n";
+        return 2;
+    }
+    if (commandLine.Help) {
+        std::cout << HelpText(program);
+        return 0;
+    }
+    if (commandLine.Version) {
+        std::cout << "Korvella 1.0." << (ClientBuild % 1000 < 10 ? "0" : "") << ClientBuild % 1000
+                  << " (build " << ClientBuild << ")\n";
+        return 0;
+    }
+    if (!LoadSettings(commandLine)) {
+        std::cerr << "Try '" << program << " --help'.\n";
+        return 2;
+    }
+
+    Startup startup;
+    return MainProcedure(platform::ExecutablePath());
+}
+
+} // namespace korvella

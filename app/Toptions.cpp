@@ -1,0 +1,82 @@
+// Loading and saving the options file, and the password rule.
+#include "app/Toptions.h"
+
+#include "app/OptionsFile.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/system/AtomicFile.h"
+
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace korvella
+{
+
+Toptions* OptionsStore = nullptr;
+
+Toptions::Toptions(platform::SecretStore& secrets, std::filesystem::path folder, OptionsRecord& record)
+    : secrets_(secrets)
+    , folder_(std::move(folder))
+    , record_(record)
+{
+}
+
+std::filesystem::path Toptions::FilePath() const
+{
+    return folder_ / kOptionsFileName;
+}
+
+void Toptions::LoadOptions()
+{
+    std::ifstream in(FilePath(), std::ios::binary);
+    if (!in)
+        return;
+    // One byte more than a valid file, so a longer file shows itself without reading it all.
+    std::vector<std::uint8_t> bytes(kOptionsFileSize + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const auto loaded = ParseOptionsFile(bytes);
+    if (!loaded)
+        return;
+    record_ = *loaded;
+    if (record_.Password.Empty()) {
+        storedPassword_ = secrets_.Lookup(kPasswordEntry);
+        if (storedPassword_)
+            record_.Password.Assign(*storedPassword_);
+    }
+}
+
+bool Toptions::SaveOptions()
+{
+    record_.Version = kOptionsVersion;
+    // The file never holds the password, not even scrambled.
+    OptionsRecord copy = record_;
+    copy.Password.Clear();
+    const auto image = BuildOptionsFile(copy);
+
+    // Written beside the old file and renamed over it, so a failure keeps the old settings.
+    std::string error;
+    if (!platform::WriteFileAtomically(FilePath(), image, &error)) {
+        std::cerr << "korvella: " << error << "\n";
+        platform::ShowMessageBox("Can't create config file.", "Error !", platform::MessageBoxIcon::Error);
+        return false;
+    }
+    RememberPassword();
+    return true;
+}
+
+void Toptions::RememberPassword()
+{
+    const std::string password = record_.Password.Text();
+    if (storedPassword_ && *storedPassword_ == password)
+        return;
+    // Without a secret service the password is simply not remembered; nobody is told.
+    const bool done
+        = password.empty() ? secrets_.Clear(kPasswordEntry) : secrets_.Store(kPasswordEntry, password);
+    if (done)
+        storedPassword_ = password;
+    else
+        storedPassword_.reset();
+}
+
+} // namespace korvella
