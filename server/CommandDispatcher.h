@@ -1,0 +1,72 @@
+// Routes each command line of a session to the handler registered for its command word.
+#pragma once
+
+#include "server/SessionState.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace korvella
+{
+
+// One command as received: "login=ann:pw" has the key "login=" and the argument "ann:pw"; "ping" has the
+// key "ping" and no argument. Commands with a value always carry it after their first "=".
+struct Command {
+    std::string_view Key;
+    std::string_view Argument;
+};
+
+Command ParseCommand(std::string_view line);
+
+// What handling one command produced. Lines are the replies in order (possibly none: some commands are not
+// answered). Work that must not hold up the other sessions (a password hash) goes in Deferred: it runs on a
+// worker thread and gives back the step that finishes the command on the event loop; no later line of the
+// same session is handled until that step has run.
+struct CommandOutcome {
+    using LoopStep = std::function<CommandOutcome()>;
+    using WorkerStep = std::function<LoopStep()>;
+
+    std::vector<std::string> Lines;
+    WorkerStep Deferred;
+    // Close the connection once the replies are sent.
+    bool CloseAfter = false;
+};
+
+class CommandDispatcher
+{
+public:
+    using Handler = std::function<CommandOutcome(SessionState&, std::string_view argument)>;
+
+    enum class Access { Anyone, LoggedIn };
+
+    static constexpr std::string_view kUnknownReply = "1:Unknown command";
+    static constexpr std::string_view kNotLoggedInReply = "1:Not logged in";
+
+    // key is the command word, with its "=" when the command carries a value. A later registration of the
+    // same key replaces the earlier one.
+    void Register(std::string key, Access access, Handler handler);
+
+    // Handles one line; an unknown command or one that needs a login the session lacks gets one refusal
+    // line, so every command that expects an answer still gets exactly one.
+    CommandOutcome Dispatch(SessionState& session, std::string_view line) const;
+
+private:
+    struct Entry {
+        Access access;
+        Handler handler;
+    };
+    // Lets a received command word be looked up without copying it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+    };
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries;
+};
+
+// Runs a deferred outcome to its end on the calling thread; for tools and tests that have no event loop.
+CommandOutcome RunToCompletion(CommandOutcome outcome);
+
+} // namespace korvella

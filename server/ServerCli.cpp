@@ -1,0 +1,263 @@
+// Subcommand parsing and the work of each subcommand.
+#include "server/ServerCli.h"
+
+#include "server/AccountStore.h"
+#include "server/AmountText.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr const char* kHelp = R"(korvella-server: the Korvella game server.
+
+Usage:
+  korvella-server init --dir DIR
+      Creates DIR with an empty account store, a local certificate authority (DIR/ca.pem, the file
+      clients trust) and a certificate for "localhost" and 127.0.0.1 (key readable by you only).
+  korvella-server add-account --dir DIR NAME PASSWORD BALANCE
+  korvella-server add-account --dir DIR [--password-env VAR | --password-stdin] NAME BALANCE
+      Adds an account. BALANCE is decimal with up to four decimals (1000.00). To keep the password off the
+      command line, pass "-" as PASSWORD or use --password-stdin (first line of standard input), or name an
+      environment variable holding it with --password-env.
+  korvella-server run --dir DIR [--port PORT] [--bind ADDRESS] [--newest-build N]
+                      [--idle-timeout SECONDS] [--max-sessions N]
+      Serves in the foreground until SIGINT or SIGTERM, then closes every connection and exits.
+      Defaults: port 1005, address 0.0.0.0, newest build 1003, idle timeout 180 s, 10000 sessions.
+
+Every subcommand accepts --help.
+)";
+
+struct Options {
+    std::optional<std::string> dir;
+    std::vector<std::pair<std::string, std::string>> valued;
+    std::vector<std::string> flags;
+    std::vector<std::string> positional;
+    bool help = false;
+    std::string problem;
+};
+
+// Splits args into "--name value" options (those listed in valuedNames), "--flag" options and positional
+// arguments. A lone "-" is positional.
+Options Parse(const std::vector<std::string>& args, const std::vector<std::string>& valuedNames,
+    const std::vector<std::string>& flagNames)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            const bool valued = arg == "--dir"
+                || std::find(valuedNames.begin(), valuedNames.end(), arg) != valuedNames.end();
+            const bool flag = std::find(flagNames.begin(), flagNames.end(), arg) != flagNames.end();
+            if (!valued && !flag) {
+                options.problem = "unknown option " + arg;
+                return options;
+            }
+            if (flag) {
+                options.flags.push_back(arg);
+                continue;
+            }
+            if (i + 1 >= args.size()) {
+                options.problem = arg + " needs a value";
+                return options;
+            }
+            if (arg == "--dir")
+                options.dir = args[++i];
+            else
+                options.valued.emplace_back(arg, args[++i]);
+        } else {
+            options.positional.push_back(arg);
+        }
+    }
+    return options;
+}
+
+std::optional<std::string> Value(const Options& options, const std::string& name)
+{
+    for (const auto& [key, value] : options.valued)
+        if (key == name)
+            return value;
+    return std::nullopt;
+}
+
+bool HasFlag(const Options& options, const std::string& name)
+{
+    return std::find(options.flags.begin(), options.flags.end(), name) != options.flags.end();
+}
+
+template<typename Number> bool ParseNumber(const std::string& text, Number& number, Number low, Number high)
+{
+    Number value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size() || value < low || value > high)
+        return false;
+    number = value;
+    return true;
+}
+
+} // namespace
+
+ServerCli::ServerCli(std::ostream& output, std::ostream& errors, std::istream& input)
+    : out(output)
+    , err(errors)
+    , in(input)
+{
+}
+
+int ServerCli::Usage(const std::string& problem)
+{
+    err << "korvella-server: " << problem << "\n(korvella-server --help lists the commands)\n";
+    return kUsageError;
+}
+
+int ServerCli::Main(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Usage("no command given");
+    const std::string& command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kHelp;
+        return kSuccess;
+    }
+    try {
+        if (command == "init")
+            return Init(rest);
+        if (command == "add-account")
+            return AddAccount(rest);
+        if (command == "run")
+            return Run(rest);
+    } catch (const std::exception& failure) {
+        err << "korvella-server " << command << ": " << failure.what() << "\n";
+        return kFailure;
+    }
+    return Usage("unknown command \"" + command + "\"");
+}
+
+int ServerCli::Init(const std::vector<std::string>& args)
+{
+    const Options options = Parse(args, {}, {});
+    if (options.help) {
+        out << kHelp;
+        return kSuccess;
+    }
+    if (!options.problem.empty())
+        return Usage(options.problem);
+    if (!options.dir || !options.positional.empty())
+        return Usage("init takes --dir DIR and nothing else");
+    const ServerFiles files {*options.dir};
+    CertificateAuthority::CreateLocal(files);
+    AccountStore store(files.Store().string());
+    out << "Created the server data in " << files.Dir.string() << "\nClients trust "
+        << files.CaCertificate().string() << "\n";
+    return kSuccess;
+}
+
+int ServerCli::AddAccount(const std::vector<std::string>& args)
+{
+    const Options options = Parse(args, {"--password-env"}, {"--password-stdin"});
+    if (options.help) {
+        out << kHelp;
+        return kSuccess;
+    }
+    if (!options.problem.empty())
+        return Usage(options.problem);
+    if (!options.dir)
+        return Usage("add-account needs --dir DIR");
+
+    const auto passwordEnv = Value(options, "--password-env");
+    const bool passwordStdin = HasFlag(options, "--password-stdin");
+    const bool positionalPassword = !passwordEnv && !passwordStdin;
+    if (passwordEnv && passwordStdin)
+        return Usage("choose one of --password-env and --password-stdin");
+    if (options.positional.size() != (positionalPassword ? 3u : 2u))
+        return Usage(positionalPassword ? "add-account takes NAME PASSWORD BALANCE"
+                                        : "add-account takes NAME BALANCE");
+
+    const std::string& name = options.positional[0];
+    const std::string& balanceText = options.positional.back();
+    std::string password;
+    if (passwordEnv) {
+        const char* value = std::getenv(passwordEnv->c_str());
+        if (!value)
+            return Usage("environment variable " + *passwordEnv + " is not set");
+        password = value;
+    } else if (passwordStdin || options.positional[1] == "-") {
+        if (!std::getline(in, password))
+            return Usage("no password on standard input");
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+    } else {
+        password = options.positional[1];
+    }
+    if (password.empty())
+        return Usage("the password must not be empty");
+    if (!AccountStore::IsValidName(name))
+        return Usage("invalid account name \"" + name + "\": 1 to 64 printable characters, no \":\"");
+    const auto balance = ParseAmountText(balanceText);
+    if (!balance || *balance < 0)
+        return Usage("invalid balance \"" + balanceText + "\": use a non-negative decimal such as 1000.00");
+
+    const ServerFiles files {*options.dir};
+    if (!std::filesystem::exists(files.Store()))
+        throw std::runtime_error(files.Store().string() + " does not exist; run init first");
+    AccountStore store(files.Store().string());
+    const std::string hash = PasswordHasher().Hash(password);
+    store.CreateAccount(name, hash, *balance);
+    out << "Added account \"" << name << "\" with balance " << FormatAmountText(*balance) << "\n";
+    return kSuccess;
+}
+
+int ServerCli::Run(const std::vector<std::string>& args)
+{
+    const Options options
+        = Parse(args, {"--port", "--bind", "--newest-build", "--idle-timeout", "--max-sessions"}, {});
+    if (options.help) {
+        out << kHelp;
+        return kSuccess;
+    }
+    if (!options.problem.empty())
+        return Usage(options.problem);
+    if (!options.dir || !options.positional.empty())
+        return Usage("run takes --dir DIR and options only");
+
+    ServerConfig config;
+    config.Files.Dir = *options.dir;
+    if (const auto port = Value(options, "--port"))
+        if (!ParseNumber<std::uint16_t>(*port, config.Port, 1, 65535))
+            return Usage("invalid port \"" + *port + "\"");
+    if (const auto bind = Value(options, "--bind"))
+        config.BindAddress = *bind;
+    if (const auto build = Value(options, "--newest-build"))
+        if (!ParseNumber<std::int64_t>(*build, config.NewestBuild, 0, 999999999))
+            return Usage("invalid build \"" + *build + "\"");
+    if (const auto idle = Value(options, "--idle-timeout")) {
+        long seconds = 0;
+        if (!ParseNumber<long>(*idle, seconds, 1, 86400))
+            return Usage("invalid idle timeout \"" + *idle + "\"");
+        config.IdleTimeout = std::chrono::seconds(seconds);
+    }
+    if (const auto limit = Value(options, "--max-sessions"))
+        if (!ParseNumber<std::size_t>(*limit, config.MaxSessions, 1, 1000000))
+            return Usage("invalid session limit \"" + *limit + "\"");
+    if (!std::filesystem::exists(config.Files.Store()))
+        throw std::runtime_error(config.Files.Store().string() + " does not exist; run init first");
+
+    config.Log = [this](std::string_view message) { err << "korvella-server: " << message << std::endl; };
+    Server server(std::move(config));
+    server.Run(true);
+    return kSuccess;
+}
+
+} // namespace korvella

@@ -1,0 +1,38 @@
+// The settings a game server runs with.
+#pragma once
+
+#include "server/LoginLimiter.h"
+#include "server/PasswordHasher.h"
+#include "server/ServerFiles.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace korvella
+{
+
+struct ServerConfig {
+    static constexpr std::uint16_t kDefaultPort = 1005;
+    static constexpr std::int64_t kDefaultNewestBuild = 1003;
+
+    ServerFiles Files;
+    std::string BindAddress = "0.0.0.0";
+    // 0 lets the system pick a free port (tests, benchmarks); Server::Port tells which.
+    std::uint16_t Port = kDefaultPort;
+    std::int64_t NewestBuild = kDefaultNewestBuild;
+    std::size_t MaxSessions = 10000;
+    std::chrono::seconds HandshakeTimeout {15};
+    std::chrono::seconds IdleTimeout {180};
+    std::chrono::seconds WriteTimeout {30};
+    LoginLimiter::Limits LoginLimits;
+    // Cost of the decoy hash checked for unknown names; it should match the cost real accounts use.
+    PasswordHasher::Cost DecoyCost = PasswordHasher::InteractiveCost();
+    // Threads that check passwords, so a login never holds up other connections.
+    std::size_t HashThreads = 1;
+    std::function<void(std::string_view)> Log;
+};
+
+} // namespace korvella

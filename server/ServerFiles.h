@@ -1,0 +1,20 @@
+// Where a server's data folder keeps its store, certificates and key.
+#pragma once
+
+#include <filesystem>
+
+namespace korvella
+{
+
+struct ServerFiles {
+    std::filesystem::path Dir;
+
+    std::filesystem::path Store() const { return Dir / "accounts.db"; }
+    // The local certificate authority's certificate: the file clients are told to trust.
+    std::filesystem::path CaCertificate() const { return Dir / "ca.pem"; }
+    // The server's certificate followed by the authority's, as sent in the handshake.
+    std::filesystem::path Certificate() const { return Dir / "server.pem"; }
+    std::filesystem::path Key() const { return Dir / "server-key.pem"; }
+};
+
+} // namespace korvella
