@@ -30,7 +30,7 @@ std::string FormatBalance(Amount balance, char decimalSeparator)
     return text;
 }
 
-std::vector<TBalanceCell> LayoutBalance(const std::string& text)
+std::vector<TBalanceCell> LayoutBalance(const std::string& text, int pictureWidth)
 {
     std::vector<TBalanceCell> cells;
     cells.reserve(text.size());
@@ -41,10 +41,13 @@ std::vector<TBalanceCell> LayoutBalance(const std::string& text)
         if (c >= '0' && c <= '9') {
             cell.SourceX = (c - '0') * kBalanceDigitWidth;
             cell.Width = kBalanceDigitWidth;
+        } else if (c == ',' && pictureWidth >= kBalanceCommaX + kBalanceCommaWidth) {
+            cell.SourceX = kBalanceCommaX;
+            cell.Width = kBalanceCommaWidth;
         } else if (c == '.' || c == ',') {
             cell.SourceX = kBalanceSeparatorX;
             cell.Width = kBalanceSeparatorWidth;
-        } else if (c == '-') {
+        } else if (c == '-' && pictureWidth >= kBalanceMinusX + kBalanceMinusWidth) {
             cell.SourceX = kBalanceMinusX;
             cell.Width = kBalanceMinusWidth;
         } else {

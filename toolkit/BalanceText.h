@@ -12,13 +12,16 @@ namespace korvella
 // The box shows at most 999999.99.
 inline constexpr Amount kBalanceDisplayLimit = 9'999'999'900;
 
-// Balance digit picture: digit d at x = d * 10 (10 wide), the separator at x = 100 (8 wide), and the
-// minus sign at x = 108 (8 wide) in pictures wide enough to carry it; all cells 15 high.
+// Balance digit picture: digit d at x = d * 10 (10 wide) and the decimal point at x = 100 (8 wide),
+// all cells 15 high. Our pictures also carry a minus sign at x = 108 and a comma at x = 116 (8 wide
+// each); a narrower picture shows a comma with the decimal point's cell and leaves a minus out.
 inline constexpr int kBalanceDigitWidth = 10;
 inline constexpr int kBalanceSeparatorX = 100;
 inline constexpr int kBalanceSeparatorWidth = 8;
 inline constexpr int kBalanceMinusX = 108;
 inline constexpr int kBalanceMinusWidth = 8;
+inline constexpr int kBalanceCommaX = 116;
+inline constexpr int kBalanceCommaWidth = 8;
 inline constexpr int kBalanceCellHeight = 15;
 // The last character ends at this x; every character sits on this row.
 inline constexpr int kBalanceRightEdge = 110;
@@ -34,8 +37,8 @@ struct TBalanceCell {
     int DestX = 0; // on the screen; the row is kBalanceTextY
 };
 
-// Cells for the text, right-aligned so the last one ends at kBalanceRightEdge. Characters with no
-// cell are left out, keeping their neighbours in place.
-std::vector<TBalanceCell> LayoutBalance(const std::string& text);
+// Cells for the text in a digit picture `pictureWidth` wide, right-aligned so the last one ends at
+// kBalanceRightEdge. Characters with no cell in the picture are left out and take no room.
+std::vector<TBalanceCell> LayoutBalance(const std::string& text, int pictureWidth);
 
 } // namespace korvella

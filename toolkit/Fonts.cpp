@@ -233,10 +233,7 @@ void TFonts::DrawAccount()
     if (!context_.Balance)
         return;
     const std::string text = FormatBalance(context_.Balance(), context_.DecimalSeparator);
-    for (const TBalanceCell& cell : LayoutBalance(text)) {
-        // A digit picture without the minus cell leaves the sign out rather than draw garbage.
-        if (cell.SourceX + cell.Width > balanceDigits_.Width())
-            continue;
+    for (const TBalanceCell& cell : LayoutBalance(text, balanceDigits_.Width())) {
         back->Draw(cell.DestX, kBalanceTextY, balanceDigits_,
             platform::Bounds(cell.SourceX, 0, cell.Width, kBalanceCellHeight), false);
     }

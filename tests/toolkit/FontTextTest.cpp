@@ -184,9 +184,12 @@ TEST(BalanceTextTest, FormatsTwoDecimalsWithClampAndSeparator)
         EXPECT_EQ(FormatBalance(c.Balance, c.Separator), c.Text) << c.Balance;
 }
 
+constexpr int kFullDigitPicture = 124; // digits, point, minus and comma
+constexpr int kPlainDigitPicture = 108; // digits and point only
+
 TEST(BalanceTextTest, LayoutEndsAtTheRightEdge)
 {
-    const auto cells = LayoutBalance("0.00");
+    const auto cells = LayoutBalance("0.00", kFullDigitPicture);
     ASSERT_EQ(cells.size(), 4u);
     // Last character first.
     EXPECT_EQ(cells[0].DestX, 100);
@@ -198,23 +201,32 @@ TEST(BalanceTextTest, LayoutEndsAtTheRightEdge)
     EXPECT_EQ(cells[2].Width, 8);
     EXPECT_EQ(cells[3].DestX, 72);
 
-    const auto comma = LayoutBalance("999999,99");
-    ASSERT_EQ(comma.size(), 9u);
-    EXPECT_EQ(comma[2].SourceX, kBalanceSeparatorX);
-    EXPECT_EQ(comma[8].DestX, 22);
-    EXPECT_EQ(comma[8].SourceX, 90);
+    const auto widest = LayoutBalance("999999.99", kFullDigitPicture);
+    ASSERT_EQ(widest.size(), 9u);
+    EXPECT_EQ(widest[8].DestX, 22);
+    EXPECT_EQ(widest[8].SourceX, 90);
 }
 
-TEST(BalanceTextTest, MinusHasItsOwnCellAndUnknownCharactersAreLeftOut)
+TEST(BalanceTextTest, CommaAndMinusUseTheirCellsWhenThePictureHasThem)
 {
-    const auto cells = LayoutBalance("-1.00");
-    ASSERT_EQ(cells.size(), 5u);
-    EXPECT_EQ(cells[4].SourceX, kBalanceMinusX);
-    EXPECT_EQ(cells[4].DestX, 72 - 8);
-    const auto odd = LayoutBalance("1x2");
+    const auto comma = LayoutBalance("5,25", kFullDigitPicture);
+    ASSERT_EQ(comma.size(), 4u);
+    EXPECT_EQ(comma[2].SourceX, kBalanceCommaX);
+    EXPECT_EQ(comma[2].DestX, 82);
+    const auto commaPlain = LayoutBalance("5,25", kPlainDigitPicture);
+    ASSERT_EQ(commaPlain.size(), 4u);
+    EXPECT_EQ(commaPlain[2].SourceX, kBalanceSeparatorX);
+
+    const auto minus = LayoutBalance("-1.00", kFullDigitPicture);
+    ASSERT_EQ(minus.size(), 5u);
+    EXPECT_EQ(minus[4].SourceX, kBalanceMinusX);
+    EXPECT_EQ(minus[4].DestX, 72 - 8);
+    EXPECT_EQ(LayoutBalance("-1.00", kPlainDigitPicture).size(), 4u);
+
+    const auto odd = LayoutBalance("1x2", kFullDigitPicture);
     ASSERT_EQ(odd.size(), 2u);
     EXPECT_EQ(odd[1].DestX, 90);
-    EXPECT_TRUE(LayoutBalance("").empty());
+    EXPECT_TRUE(LayoutBalance("", kFullDigitPicture).empty());
 }
 
 } // namespace

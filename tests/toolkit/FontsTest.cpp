@@ -42,11 +42,12 @@ Color32 DigitColour(int d)
 }
 constexpr Color32 kSeparatorColour = MakeColor32(255, 255, 0);
 constexpr Color32 kMinusColour = MakeColor32(255, 0, 0);
+constexpr Color32 kCommaColour = MakeColor32(0, 255, 255);
 constexpr Color32 kBoxColour = MakeColor32(0, 0, 64);
 
 // The proportional font: glyph i fills its columns (rows 1..) with its colour; row 0 holds the
 // markers; the mask is white below row 0.
-std::map<std::string, Bitmap32, std::less<>> MakeFixture(int balanceDigitsWidth = 116)
+std::map<std::string, Bitmap32, std::less<>> MakeFixture(int balanceDigitsWidth = 124)
 {
     std::map<std::string, Bitmap32, std::less<>> pictures;
     int width = 0;
@@ -96,6 +97,7 @@ std::map<std::string, Bitmap32, std::less<>> MakeFixture(int balanceDigitsWidth 
         digits.FillRect(platform::Bounds(d * 10, 0, 10, kBalanceCellHeight), DigitColour(d));
     digits.FillRect(platform::Bounds(100, 0, 8, kBalanceCellHeight), kSeparatorColour);
     digits.FillRect(platform::Bounds(108, 0, 8, kBalanceCellHeight), kMinusColour);
+    digits.FillRect(platform::Bounds(116, 0, 8, kBalanceCellHeight), kCommaColour);
     pictures[std::string(kBalanceDigitsPicture)] = digits;
     return pictures;
 }
@@ -260,7 +262,7 @@ TEST_F(FontsTest, AccountIsClampedAndRightAlignedAt110)
             {DigitColour(9), DigitColour(9), kSeparatorColour, DigitColour(9), DigitColour(9), DigitColour(9),
                 DigitColour(9), DigitColour(9), DigitColour(9)}},
         {12'345'000, ',',
-            {DigitColour(0), DigitColour(5), kSeparatorColour, DigitColour(4), DigitColour(3), DigitColour(2),
+            {DigitColour(0), DigitColour(5), kCommaColour, DigitColour(4), DigitColour(3), DigitColour(2),
                 DigitColour(1)}},
         {-WholeUnits(5) - 2500, '.',
             {DigitColour(5), DigitColour(2), kSeparatorColour, DigitColour(5), kMinusColour}},
@@ -273,7 +275,8 @@ TEST_F(FontsTest, AccountIsClampedAndRightAlignedAt110)
         fonts_.DrawAccount();
         int right = 110;
         for (Color32 colour : c.Cells) {
-            const int width = colour == kSeparatorColour || colour == kMinusColour ? 8 : 10;
+            const int width
+                = colour == kSeparatorColour || colour == kMinusColour || colour == kCommaColour ? 8 : 10;
             right -= width;
             EXPECT_EQ(At(right, 557), ToRgb565(colour)) << "cell at " << right;
             EXPECT_EQ(At(right + width - 1, 571), ToRgb565(colour)) << "cell at " << right;
@@ -285,7 +288,7 @@ TEST_F(FontsTest, AccountIsClampedAndRightAlignedAt110)
     }
 }
 
-TEST(FontsAccountTest, DigitsWithoutAMinusCellLeaveTheSignOut)
+TEST(FontsAccountTest, PlainDigitPictureLeavesTheMinusOutAndSharesThePoint)
 {
     Surface back(800, 600);
     Amount balance = -WholeUnits(1);
@@ -298,6 +301,12 @@ TEST(FontsAccountTest, DigitsWithoutAMinusCellLeaveTheSignOut)
     fonts.DrawAccount();
     EXPECT_EQ(back.Pixel(72, 560), ToRgb565(DigitColour(1)));
     EXPECT_EQ(back.Pixel(64, 560), ToRgb565(kBoxColour));
+    // And a comma shows in the decimal point's cell.
+    balance = WholeUnits(1);
+    context.DecimalSeparator = ',';
+    fonts.SetContext(context);
+    fonts.DrawAccount();
+    EXPECT_EQ(back.Pixel(82, 560), ToRgb565(kSeparatorColour));
 }
 
 TEST_F(FontsTest, EmptyMessageOnlyErasesThePanel)
