@@ -1,0 +1,67 @@
+// Producers of the language sections: assets/lng/<language>/<section>.lng, written in UTF-8 for
+// editing, stored as Windows-1251 text with CR LF line breaks under Lng\<language>\.
+#include "archive/Cp1251.h"
+#include "assets/kit/AssetRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr const char* kLanguages[] = {"en", "ru"};
+
+std::vector<std::uint8_t> MakeSection(const TAssetContext& context, const std::string& input)
+{
+    const std::vector<std::uint8_t> bytes = context.ReadSource(input);
+    std::string text(bytes.begin(), bytes.end());
+    // Tables are read line by line; a stray byte order mark would become part of the first key.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::string lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines += line + "\r\n";
+        start = end + 1;
+    }
+    std::size_t bad = 0;
+    const auto converted = Utf8ToCp1251(lines, &bad);
+    if (!converted)
+        throw std::runtime_error(
+            input + ": byte " + std::to_string(bad) + " is not UTF-8 or has no Windows-1251 form");
+    return {converted->begin(), converted->end()};
+}
+
+void AddLanguageSections(TAssetRegistry& registry, const TAssetContext& context)
+{
+    for (const char* language : kLanguages) {
+        const std::filesystem::path folder = context.Source(std::string("assets/lng/") + language);
+        std::vector<std::string> sections;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            if (item.is_regular_file() && item.path().extension() == ".lng")
+                sections.push_back(item.path().stem().string());
+        }
+        std::sort(sections.begin(), sections.end());
+        for (const std::string& section : sections) {
+            const std::string input = std::string("assets/lng/") + language + "/" + section + ".lng";
+            const std::string name = std::string("Lng\\") + language + "\\" + section + ".lng";
+            registry.Add(name, [input](const TAssetContext& c) { return MakeSection(c, input); }).Inputs
+                = {input};
+        }
+    }
+}
+
+} // namespace
+
+KORVELLA_ASSET_GROUP(AddLanguageSections);
+
+} // namespace korvella
