@@ -239,7 +239,15 @@ std::string ReadBmpHeader(const Reader& in, BmpInfo& info)
     }
     if (info.Bits <= 8) {
         const std::uint32_t maxEntries = 1u << info.Bits;
-        const std::uint32_t entries = coloursUsed == 0 ? maxEntries : std::min(coloursUsed, maxEntries);
+        std::uint32_t entries = coloursUsed == 0 ? maxEntries : std::min(coloursUsed, maxEntries);
+        // A colour count larger than the room left before the pixels is a writer's slip:
+        // use the entries that are really there.
+        if (info.PixelOffset > paletteAt) {
+            const std::size_t room
+                = (info.PixelOffset - paletteAt) / static_cast<std::size_t>(paletteEntryBytes);
+            entries
+                = static_cast<std::uint32_t>(std::min<std::size_t>(entries, std::max<std::size_t>(room, 1)));
+        }
         const auto bytes = static_cast<std::size_t>(entries) * static_cast<std::size_t>(paletteEntryBytes);
         if (!in.Has(paletteAt, bytes))
             return "palette ends early (truncated file)";
