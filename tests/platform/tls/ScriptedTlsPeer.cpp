@@ -159,7 +159,7 @@ bool PeerConnection::WaitClosedByClient(std::chrono::milliseconds timeout)
     return linesChanged_.wait_for(guard, timeout, [this] { return ended_; });
 }
 
-ScriptedTlsPeer::ScriptedTlsPeer(const KeyPair& identity, int maxVersion)
+ScriptedTlsPeer::ScriptedTlsPeer(const KeyPair& identity, int maxVersion, std::uint16_t port)
     : context_(SSL_CTX_new(TLS_server_method()))
     , listener_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
     , wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
@@ -175,7 +175,10 @@ ScriptedTlsPeer::ScriptedTlsPeer(const KeyPair& identity, int maxVersion)
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
     socklen_t length = sizeof address;
+    const int reuse = 1; // a test may listen again on the port of a peer it just ended
+    ::setsockopt(listener_.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     if (::bind(listener_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(listener_.Get(), 16) != 0
         || ::getsockname(listener_.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {

@@ -62,9 +62,9 @@ private:
 class ScriptedTlsPeer
 {
 public:
-    // Listens on 127.0.0.1 at a free port with the given certificate; `maxVersion` 0 allows
-    // every TLS version, otherwise it caps the server (for example TLS1_2_VERSION).
-    explicit ScriptedTlsPeer(const KeyPair& identity, int maxVersion = 0);
+    // Listens on 127.0.0.1 at `port` (0: a free one) with the given certificate; `maxVersion`
+    // 0 allows every TLS version, otherwise it caps the server (for example TLS1_2_VERSION).
+    explicit ScriptedTlsPeer(const KeyPair& identity, int maxVersion = 0, std::uint16_t port = 0);
     ~ScriptedTlsPeer();
     ScriptedTlsPeer(const ScriptedTlsPeer&) = delete;
     ScriptedTlsPeer& operator=(const ScriptedTlsPeer&) = delete;
