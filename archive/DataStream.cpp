@@ -16,6 +16,7 @@
 #include "archive/ArchiveFile.h"
 #include "archive/HeadlessBzip2.h"
 #include "archive/ProgramArchive.h"
+#include "platform/video/ImageDecode.h"
 
 #include <charconv>
 
@@ -139,6 +140,39 @@ TMemoryStream& TDataStream::GetStream(std::string_view name)
     else
         outStream_.Assign(std::move(stored));
     return outStream_;
+}
+
+const platform::Bitmap32& TDataStream::GetJpeg(std::string_view name)
+{
+    jpeg_ = platform::Bitmap32();
+    const TMemoryStream& stream = GetStream(name);
+    platform::DecodeResult decoded = platform::DecodeJpeg(stream.Bytes(), name);
+    if (!decoded)
+        throw ArchiveError(Describe(name) + ": " + decoded.ErrorMessage());
+    jpeg_ = std::move(decoded).Value();
+    return jpeg_;
+}
+
+void TDataStream::LoadPicture(platform::Bitmap32& picture, std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    if (extension != ".bmp") {
+        picture = GetJpeg(name);
+        return;
+    }
+    const TMemoryStream& stream = GetStream(name);
+    platform::DecodeResult decoded = platform::DecodeBmp(stream.Bytes(), name);
+    if (!decoded)
+        throw ArchiveError(Describe(name) + ": " + decoded.ErrorMessage());
+    picture = std::move(decoded).Value();
+}
+
+void TDataStream::LoadPicture(platform::PictureItem& picture, std::string_view name)
+{
+    platform::Bitmap32 bitmap;
+    LoadPicture(bitmap, name);
+    picture.SetPicture(std::move(bitmap));
 }
 
 } // namespace korvella

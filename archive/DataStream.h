@@ -3,6 +3,8 @@
 #pragma once
 
 #include "archive/MemoryStream.h"
+#include "platform/video/Bitmap32.h"
+#include "platform/video/PictureItem.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,16 @@ public:
     // overwritten by the next call: copy what must outlive it. The file is reopened every time.
     TMemoryStream& GetStream(std::string_view name);
 
+    // GetStream(name) decoded as a JPEG picture into Jpeg, which the next call overwrites.
+    // Throws ArchiveError naming the entry when it is no readable JPEG.
+    const platform::Bitmap32& GetJpeg(std::string_view name);
+
+    // Loads the entry into `picture`: decoded as a BMP when the name ends in ".bmp" exactly in
+    // small letters, as a JPEG otherwise (so "EXIT.BMP" is read as a JPEG, as the client always
+    // has). Throws ArchiveError naming the entry when it cannot be decoded.
+    void LoadPicture(platform::PictureItem& picture, std::string_view name);
+    void LoadPicture(platform::Bitmap32& picture, std::string_view name);
+
     // True when the directory names `name` (letter case ignored).
     bool HasEntry(std::string_view name) const;
     // The record location of `name`; throws when the name is missing or its offset is not a number.
@@ -50,6 +62,7 @@ public:
     std::uint32_t ArchiveSize() const { return archiveSize_; }
     const std::vector<std::string>& Directory() const { return directory_; }
     TMemoryStream& OutStream() { return outStream_; }
+    const platform::Bitmap32& Jpeg() const { return jpeg_; }
 
     void SetMaxEntrySize(std::size_t bytes) { maxEntrySize_ = bytes; }
 
@@ -64,6 +77,7 @@ private:
     // Lower-cased name -> index of the first directory line that carries it.
     std::unordered_map<std::string, std::size_t> index_;
     TMemoryStream outStream_;
+    platform::Bitmap32 jpeg_;
     std::size_t maxEntrySize_ = kDefaultMaxEntrySize;
 };
 
