@@ -10,3 +10,6 @@ korvella_warnings(korvella_font_text)
 add_library(korvella_fonts STATIC ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp)
 target_link_libraries(korvella_fonts PUBLIC korvella_font_text korvella_platform_video)
 korvella_warnings(korvella_fonts)
+
+# Whatever links the toolkit gets the fonts module with it.
+target_link_libraries(korvella_toolkit PUBLIC korvella_fonts)
