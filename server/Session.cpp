@@ -168,8 +168,9 @@ void Session::Shutdown()
     if (closed || shuttingDown)
         return;
     shuttingDown = true;
-    // No more lines are handled; the close itself is bounded by the write timeout.
-    SetDeadline(settings.WriteTimeout);
+    // No more lines are handled. The TLS close waits for the peer's own close notice, which many clients
+    // never send, so it gets only a short time before the socket is simply closed.
+    deadline = Clock::now() + kCloseTimeout;
     if (reading) {
         // A TLS close cannot run beside a read; the cancelled read starts it.
         std::error_code ignored;

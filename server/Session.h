@@ -41,7 +41,7 @@ public:
     Session(TlsStream stream, std::string peerAddress, const SessionSettings& settings);
 
     void Start();
-    // Ends the connection with a TLS close, bounded by the write timeout.
+    // Ends the connection with a TLS close, bounded by a short time limit.
     void Shutdown();
     // Ends the connection at once; safe to call more than once.
     void Close();
@@ -64,6 +64,7 @@ private:
     void SetDeadline(std::chrono::seconds timeout) { deadline = Clock::now() + timeout; }
 
     static constexpr std::size_t kReadChunk = 4096;
+    static constexpr auto kCloseTimeout = std::chrono::seconds(1);
 
     TlsStream stream;
     const SessionSettings& settings;
