@@ -101,7 +101,7 @@ TCairoCanvas MakeScoreStrip(const TFontFace& bold)
     FillRect(context, 0, 0, strip.Width(), kScoreCellHeight, Rgb(kPlaque));
     FillRect(context, 0, 0, strip.Width(), 1, Rgb(kPlaqueEdge));
     FillRect(context, 0, kScoreCellHeight - 1, strip.Width(), 1, Rgb(kPlaqueEdge));
-    const TTextStyle style {.Size = 15, .ScaleX = 0.9, .RimWidth = 0};
+    const TTextStyle style {.Size = 16, .ScaleX = 1, .RimWidth = 0};
     for (int cell = 0; cell < cellCount; ++cell) {
         cairo_save(context);
         cairo_rectangle(context, cell * kScoreCellWidth, 1, kScoreCellWidth, kScoreCellHeight - 2);

@@ -38,21 +38,21 @@ TFontSheet MakeFontSheet(const TFontFace& face)
     const std::string_view set = FontCharacterSet();
     TCairoCanvas measure(1, 1);
 
-    // 1. Each glyph's cell: its advance, widened to hold the ink and the rim on both sides.
+    // 1. Each glyph's cell is its advance, as in set text; the rims of neighbours meet in the side
+    //    bearings. A glyph whose ink reaches left of its origin (a j's hook) moves right and widens.
     struct TCell {
         int Width;
         double OriginX; // from the cell's left
     };
     std::vector<TCell> cells;
-    const double rim = kSheetStyle.RimWidth / 2;
     for (char c : set) {
         const TTextMetrics m = MeasureText(measure.Context(), face, Utf8Of(c), kSheetStyle);
-        const double left = std::min(0.0, m.InkLeft - rim);
-        const double right = std::max(m.Advance, m.InkRight + rim);
-        const int width = std::max(1, static_cast<int>(std::lround(right - left)));
-        if (width >= kGlyphMarkerReach)
-            throw std::logic_error("a glyph is wider than the marker search reaches");
-        cells.push_back({width, -left});
+        const double origin = std::max(0.0, std::ceil(-m.InkLeft));
+        const int width = std::max(
+            static_cast<int>(std::lround(m.Advance + 0.4)), static_cast<int>(std::ceil(origin + m.InkRight)));
+        if (width < 1 || width >= kGlyphMarkerReach)
+            throw std::logic_error("a glyph's width is outside what the marker search can find");
+        cells.push_back({width, origin});
     }
 
     int total = 0;
