@@ -16,7 +16,7 @@ packages=(
   # sounds and voices for the asset generator
   espeak-ng libespeak-ng-dev libvorbis-dev libogg-dev sox
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus gnome-keyring
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus gnome-keyring python3
 )
 
 missing=()

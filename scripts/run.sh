@@ -10,7 +10,7 @@ bash "$root/scripts/build.sh" "$build"
 
 server_pid=""
 if [ -x "$build/server/korvella-server" ]; then
-  data=$root/build/server-data
+  data=$build/server-data
   if [ ! -f "$data/ca.pem" ]; then
     "$build/server/korvella-server" init --dir "$data"
     "$build/server/korvella-server" add-account --dir "$data" demo demo1234 1000.00
@@ -21,4 +21,8 @@ if [ -x "$build/server/korvella-server" ]; then
   echo "Local game server started. Log in as: demo / demo1234 (balance 1000.00)"
 fi
 
-"$build/korvella" "$@"
+# The full client carries its resource archive; until that is built, the bare program
+# (same start-up, no archive) stands in.
+client=$build/korvella
+[ -x "$client" ] || client=$build/app/korvella-bare
+"$client" "$@"
