@@ -6,3 +6,4 @@ function(korvella_toolkit_test name file)
 endfunction()
 
 korvella_toolkit_test(game_sprite_test GameSpriteTest.cpp)
+korvella_toolkit_test(dx_controls_test DXControlsTest.cpp)
