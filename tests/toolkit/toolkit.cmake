@@ -7,3 +7,4 @@ endfunction()
 
 korvella_toolkit_test(game_sprite_test GameSpriteTest.cpp)
 korvella_toolkit_test(dx_controls_test DXControlsTest.cpp)
+korvella_toolkit_test(dx_edit_test DXEditTest.cpp)
