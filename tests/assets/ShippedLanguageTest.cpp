@@ -31,22 +31,14 @@ std::vector<std::pair<std::string, std::string>> RequiredKeys()
     return keys;
 }
 
+// Reads the archive the build made for the client.
 class ShippedLanguageTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = std::make_unique<test::TempFolder>();
-        const std::string command
-            = std::string(KORVELLA_ASSETS_PROGRAM) + " --quiet --out " + folder->File("a.dat");
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    static void TearDownTestSuite() { folder.reset(); }
+    void SetUp() override { reader.OpenArchive(KORVELLA_RESOURCE_ARCHIVE); }
 
-    static std::unique_ptr<test::TempFolder> folder;
+    TDataStream reader;
 };
-
-std::unique_ptr<test::TempFolder> ShippedLanguageTest::folder;
 
 TEST_F(ShippedLanguageTest, EveryKeyHasATextInBothLanguages)
 {
