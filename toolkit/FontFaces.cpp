@@ -94,9 +94,14 @@ std::optional<std::string> TFontFaces::AddFace(
     if (error || !face->Handle || !FT_IS_SCALABLE(face->Handle))
         return "font \"" + face->Family + "\": not a scalable TrueType face";
     FT_Select_Charmap(face->Handle, FT_ENCODING_UNICODE);
-    // A face added again under the same name and weight replaces the old one for new sets.
-    std::erase_if(FFaces, [&](auto& f) { return SameName(f->Family, family) && f->Bold == bold; });
-    FFaces.push_back(std::move(face));
+    // A face added again under the same name and weight takes the old one's place (so the
+    // family that serves unknown names stays the same); glyph sets already made keep theirs.
+    auto same = std::find_if(FFaces.begin(), FFaces.end(),
+        [&](auto& f) { return SameName(f->Family, family) && f->Bold == bold; });
+    if (same != FFaces.end())
+        *same = std::move(face);
+    else
+        FFaces.push_back(std::move(face));
     return std::nullopt;
 }
 
