@@ -242,10 +242,12 @@ void TFonts::DrawAccount()
 void TFonts::DrawPanelBox(Surface& back, int x, int y, int width, platform::Color32 brush)
 {
     width = std::min(width, panelScratch_.Width());
-    const Rect box {0, 0, width, kPanelHeight};
-    panelScratch_.FillRect(box, platform::ToRgb565(brush));
-    panelScratch_.FrameRect(box, platform::ToRgb565(platform::kOpaqueBlack));
-    back.DrawAlpha(platform::Bounds(x, y, width, kPanelHeight), panelScratch_, box, false, kPanelBoxAlpha);
+    if (width <= 0)
+        return;
+    // A filled rectangle with a one-pixel black pen, blended as a 32-bit bitmap.
+    panelScratch_.FillRect(Rect {0, 0, width, kPanelHeight}, platform::kOpaqueBlack);
+    panelScratch_.FillRect(Rect {1, 1, width - 1, kPanelHeight - 1}, brush);
+    BlendBitmapSlice(panelScratch_, back, kPanelBoxAlpha, width, 0, y, x);
 }
 
 void TFonts::DrawPlayerName()

@@ -111,7 +111,7 @@ private:
     platform::Surface scoreDigits_;
     platform::Surface balanceBackground_;
     platform::Surface balanceDigits_;
-    platform::Surface panelScratch_;
+    platform::Bitmap32 panelScratch_;
 };
 
 // The client's one fonts module.
