@@ -5,6 +5,7 @@
 #include "platform/video/Surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -68,6 +69,31 @@ void ForEachScaled(
             put(x, y, c);
         }
     }
+}
+
+// RGB565 -> ARGB by two table lookups: red and the upper half of green come from the high
+// byte, the lower half of green and blue from the low byte, and the bit-repeating expansion
+// of each part lands in separate bits, so the two halves simply OR together.
+struct ExpandTables {
+    std::array<Color32, 256> High {};
+    std::array<Color32, 256> Low {};
+};
+
+constexpr ExpandTables MakeExpandTables()
+{
+    ExpandTables t;
+    for (unsigned i = 0; i < 256; ++i) {
+        t.High[i] = FromRgb565(static_cast<std::uint16_t>(i << 8)) & ~kOpaqueBlack;
+        t.Low[i] = FromRgb565(static_cast<std::uint16_t>(i)) | kOpaqueBlack;
+    }
+    return t;
+}
+
+constexpr ExpandTables kExpand = MakeExpandTables();
+
+inline Color32 Expand565(std::uint16_t p)
+{
+    return kExpand.High[p >> 8] | kExpand.Low[p & 0xFF];
 }
 
 } // namespace
@@ -152,7 +178,7 @@ void Bitmap32::CopyFrom(int x, int y, const Surface& src, const Rect& srcRect)
         const std::uint16_t* in = src.Row(s.Top + row) + s.Left;
         Color32* out = Row(y + row) + x;
         for (int i = 0; i < s.Width(); ++i)
-            out[i] = FromRgb565(in[i]);
+            out[i] = Expand565(in[i]);
     }
 }
 

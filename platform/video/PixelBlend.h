@@ -7,6 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The per-pixel helpers sit in the innermost loops; a call per pixel would cost as much as
+// the arithmetic itself.
+#if defined(__GNUC__)
+#define KORVELLA_PIXEL_INLINE inline __attribute__((always_inline))
+#else
+#define KORVELLA_PIXEL_INLINE inline
+#endif
+
 namespace korvella::platform::pixel
 {
 
@@ -19,7 +31,7 @@ inline std::uint32_t Div255Lanes(std::uint32_t v)
 
 // `src` over `dst` with opacity `a` 0..255 (already multiplied by any master alpha):
 // colour = (src * a + dst * (255 - a)) / 255 rounded; alpha = a + dstA * (255 - a) / 255.
-inline Color32 Over(Color32 src, Color32 dst, std::uint32_t a)
+KORVELLA_PIXEL_INLINE Color32 Over(Color32 src, Color32 dst, std::uint32_t a)
 {
     const std::uint32_t na = 255 - a;
     const std::uint32_t rb = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * na;
@@ -35,7 +47,7 @@ inline std::uint32_t EffectiveAlpha(Color32 src, std::uint32_t master)
 }
 
 // Blends `src` onto `dst` by the source's alpha times `master`.
-inline Color32 Blend(Color32 src, Color32 dst, std::uint32_t master)
+KORVELLA_PIXEL_INLINE Color32 Blend(Color32 src, Color32 dst, std::uint32_t master)
 {
     const std::uint32_t a = EffectiveAlpha(src, master);
     if (a == 0)
@@ -65,27 +77,97 @@ inline Color32 Lerp(Color32 a, Color32 b, std::uint32_t w)
     return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Sixteen-bit weight vectors for the bilinear mix, one load each: `Broadcast[w]` holds w in
+// all eight lanes; `Across[w]` holds 256 - w in lanes 0..3 and w in lanes 4..7.
+struct alignas(16) WeightTables {
+    std::int16_t Broadcast[257][8];
+    std::int16_t Across[256][8];
+};
+
+inline const WeightTables& Weights()
+{
+    static const WeightTables tables = [] {
+        WeightTables t {};
+        for (int w = 0; w <= 256; ++w)
+            for (int lane = 0; lane < 8; ++lane)
+                t.Broadcast[w][lane] = static_cast<std::int16_t>(w);
+        for (int w = 0; w < 256; ++w)
+            for (int lane = 0; lane < 8; ++lane)
+                t.Across[w][lane] = static_cast<std::int16_t>(lane < 4 ? 256 - w : w);
+        return t;
+    }();
+    return tables;
+}
+
+// Mixes two pixel pairs given as 16-bit lanes (left pixel's channels in lanes 0..3, right
+// pixel's in 4..7): first the rows by `wy`, then the columns by `wx`.
+KORVELLA_PIXEL_INLINE Color32 Mix4(__m128i top, __m128i bottom, std::uint32_t wx, std::uint32_t wy)
+{
+    const WeightTables& w = Weights();
+    const __m128i iwy = _mm_load_si128(reinterpret_cast<const __m128i*>(w.Broadcast[256 - wy]));
+    const __m128i wyv = _mm_load_si128(reinterpret_cast<const __m128i*>(w.Broadcast[wy]));
+    const __m128i columns
+        = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, iwy), _mm_mullo_epi16(bottom, wyv)), 8);
+    const __m128i weighted
+        = _mm_mullo_epi16(columns, _mm_load_si128(reinterpret_cast<const __m128i*>(w.Across[wx])));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    return static_cast<Color32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+#endif
+
 // Bilinear sample of a bitmap at (u, v) given in 24.8 fixed point, where integer values are
 // pixel centres; neighbours outside `clip` are replaced by the nearest pixel inside it.
-inline Color32 SampleLinear(const Color32* bits, int stride, const Rect& clip, int u, int v)
+// Rows are mixed first, then the two columns: the same arithmetic on every machine, with
+// SSE2 doing the four channels of both columns at once where it is available.
+KORVELLA_PIXEL_INLINE Color32 SampleLinear(const Color32* bits, int stride, const Rect& clip, int u, int v)
 {
     int x0 = u >> 8;
     int y0 = v >> 8;
-    const std::uint32_t wx = static_cast<std::uint32_t>(u) & 0xFFu;
-    const std::uint32_t wy = static_cast<std::uint32_t>(v) & 0xFFu;
+    std::uint32_t wx = static_cast<std::uint32_t>(u) & 0xFFu;
+    std::uint32_t wy = static_cast<std::uint32_t>(v) & 0xFFu;
+#if defined(__SSE2__)
+    // Inside, both neighbours of each row are adjacent in memory: one 8-byte load per row.
+    if (static_cast<unsigned>(x0 - clip.Left) < static_cast<unsigned>(clip.Width() - 1)
+        && static_cast<unsigned>(y0 - clip.Top) < static_cast<unsigned>(clip.Height() - 1)) {
+        const Color32* p = bits + static_cast<std::ptrdiff_t>(y0) * stride + x0;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i bottom
+            = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+        return Mix4(top, bottom, wx, wy);
+    }
+#endif
     int x1 = x0 + 1;
     int y1 = y0 + 1;
-    if (x0 < clip.Left)
+    if (x0 < clip.Left) {
         x0 = x1 = clip.Left;
-    else if (x0 >= clip.Right - 1)
+        wx = 0;
+    } else if (x0 >= clip.Right - 1) {
         x0 = x1 = clip.Right - 1;
-    if (y0 < clip.Top)
+        wx = 0;
+    }
+    if (y0 < clip.Top) {
         y0 = y1 = clip.Top;
-    else if (y0 >= clip.Bottom - 1)
+        wy = 0;
+    } else if (y0 >= clip.Bottom - 1) {
         y0 = y1 = clip.Bottom - 1;
+        wy = 0;
+    }
     const Color32* r0 = bits + static_cast<std::ptrdiff_t>(y0) * stride;
     const Color32* r1 = bits + static_cast<std::ptrdiff_t>(y1) * stride;
-    return Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[x0])),
+                                              _mm_cvtsi32_si128(static_cast<int>(r0[x1]))),
+        zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[x0])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(r1[x1]))),
+        zero);
+    return Mix4(top, bottom, wx, wy);
+#else
+    return Lerp(Lerp(r0[x0], r1[x0], wy), Lerp(r0[x1], r1[x1], wy), wx);
+#endif
 }
 
 } // namespace korvella::platform::pixel

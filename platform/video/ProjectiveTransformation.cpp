@@ -76,6 +76,117 @@ PointF Apply(const Matrix& m, double x, double y)
 // Keeps fixed-point conversions of far-away points from overflowing.
 constexpr double kCoordinateLimit = 1 << 22;
 
+// Source rectangles beyond this many pixels from the origin are not transformed; their
+// 16.16 fixed-point coordinates would not fit comfortably.
+constexpr int kMaxImageCoordinate = 1 << 20;
+// Fixed-point coordinates past this are far outside any source rectangle.
+constexpr double kFixedLimit = static_cast<double>(1LL << 40);
+// Columns per run between exact evaluations of the mapping.
+constexpr int kRun = 16;
+
+// Floor without a library call: shift into the positive range, truncate, shift back.
+inline std::int64_t FloorToInt64(double v)
+{
+    constexpr double kBias = static_cast<double>(1LL << 42);
+    return static_cast<std::int64_t>(v + kBias) - (1LL << 42);
+}
+
+// The columns [first, last) of a destination row whose centres may map inside the source
+// rectangle, from the row's homogeneous coordinates at its first column and their steps per
+// column. While the homogeneous w stays positive along the row, each edge of the rectangle
+// is a linear condition in x, so the inside part is an interval; one spare column on each
+// side absorbs rounding, and the per-pixel test stays the judge. Otherwise the whole row is
+// walked.
+struct Span {
+    int First;
+    int Last;
+    bool Smooth; // w stays positive along the row
+};
+
+Span RowSpan(int begin, int end, double nu, double nv, double nw, double du, double dv, double dw,
+    const std::array<double, 4>& edges)
+{
+    const double count = end - begin - 1;
+    if (!(nw > 0 && nw + dw * count > 0))
+        return {begin, end, false};
+    // Along the row (t = x - begin) every condition reads a + b t >= 0.
+    double lo = 0;
+    double hi = count;
+    const auto limit = [&](double a, double b) {
+        if (b == 0) {
+            if (a < 0)
+                hi = -1;
+            return;
+        }
+        const double t = -a / b;
+        if (b > 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+    };
+    const auto [left, top, right, bottom] = edges;
+    limit(nu - left * nw, du - left * dw);
+    limit(right * nw - nu, right * dw - du);
+    limit(nv - top * nw, dv - top * dw);
+    limit(bottom * nw - nv, bottom * dw - dv);
+    if (!(lo <= hi))
+        return {begin, begin, true};
+    const int first = std::max(begin, begin + static_cast<int>(std::floor(lo)) - 1);
+    const int last = std::min(end, begin + static_cast<int>(std::ceil(hi)) + 2);
+    return {first, last, true};
+}
+
+// What a run of destination pixels samples from: the source pixels, the part of the source
+// rectangle inside the bitmap, and the source rectangle in 16.16 fixed point.
+struct Sampler {
+    const Color32* Bits;
+    int Stride;
+    Rect Clip;
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+    std::uint32_t Master;
+};
+
+// Fills `count` destination pixels from source points starting at (u, v) and stepping by
+// (du, dv), all 16.16 fixed point; points outside the source rectangle leave the pixel alone.
+template<bool Linear, bool BlendMode>
+void Run(Color32* out, int count, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+    const Sampler& sampler)
+{
+    // Locals, so the compiler need not reload them after every store to `out`.
+    const Color32* bits = sampler.Bits;
+    const int stride = sampler.Stride;
+    const Rect clip = sampler.Clip;
+    const std::int64_t left = sampler.Left;
+    const std::int64_t top = sampler.Top;
+    const std::int64_t right = sampler.Right;
+    const std::int64_t bottom = sampler.Bottom;
+    const std::uint32_t master = sampler.Master;
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        if (!(u >= left && u < right && v >= top && v < bottom))
+            continue;
+        Color32 c;
+        if constexpr (Linear) {
+            // Integer values of the sampling position are pixel centres.
+            c = pixel::SampleLinear(
+                bits, stride, clip, static_cast<int>((u - 0x8000) >> 8), static_cast<int>((v - 0x8000) >> 8));
+        } else {
+            const int sx = std::clamp(static_cast<int>(u >> 16), clip.Left, clip.Right - 1);
+            const int sy = std::clamp(static_cast<int>(v >> 16), clip.Top, clip.Bottom - 1);
+            c = bits[static_cast<std::ptrdiff_t>(sy) * stride + sx];
+        }
+        if constexpr (BlendMode)
+            out[i] = pixel::Blend(c, out[i], master);
+        else
+            out[i] = c;
+    }
+}
+
+using RunFunction
+    = void (*)(Color32*, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t, const Sampler&);
+
 } // namespace
 
 void ProjectiveTransformation::SetSourceRect(const Rect& rect)
@@ -177,38 +288,74 @@ void ProjectiveTransformation::Transform(Bitmap32& dst, const Bitmap32& src) con
     const bool linear = src.GetStretchFilter() == StretchFilter::Linear;
     const Matrix& m = inverse_;
     // A source point counts as inside when it lies in the (unclipped) source rectangle; samples
-    // are taken only from its part inside the bitmap.
-    const double left = source_.Left;
-    const double top = source_.Top;
-    const double right = source_.Right;
-    const double bottom = source_.Bottom;
+    // are taken only from its part inside the bitmap. Source coordinates are carried in 16.16
+    // fixed point, which the rectangle must fit (pictures are far smaller).
+    const Rect& s = source_;
+    if (std::max({std::abs(s.Left), std::abs(s.Top), std::abs(s.Right), std::abs(s.Bottom)})
+        > kMaxImageCoordinate)
+        return;
+    const std::int64_t left = static_cast<std::int64_t>(s.Left) << 16;
+    const std::int64_t top = static_cast<std::int64_t>(s.Top) << 16;
+    const std::int64_t right = static_cast<std::int64_t>(s.Right) << 16;
+    const std::int64_t bottom = static_cast<std::int64_t>(s.Bottom) << 16;
+    const Color32* bits = src.Bits();
+    const int stride = src.Width();
+
+    const Sampler sampler {bits, stride, srcClip, left, top, right, bottom, master};
+    const RunFunction run = linear ? (blend ? &Run<true, true> : &Run<true, false>)
+                                   : (blend ? &Run<false, true> : &Run<false, false>);
+
     for (int y = area.Top; y < area.Bottom; ++y) {
         const double cy = y + 0.5;
-        const double cx = area.Left + 0.5;
-        // Homogeneous source coordinates step linearly along a destination row.
-        double nu = m[0] * cx + m[1] * cy + m[2];
-        double nv = m[3] * cx + m[4] * cy + m[5];
-        double nw = m[6] * cx + m[7] * cy + m[8];
-        Color32* out = dst.Row(y);
-        for (int x = area.Left; x < area.Right; ++x, nu += m[0], nv += m[3], nw += m[6]) {
+        // Homogeneous source coordinates of the centre of column x, exact.
+        const auto exact = [&](int x, std::int64_t& u, std::int64_t& v) {
+            const double cx = x + 0.5;
+            const double nw = m[6] * cx + m[7] * cy + m[8];
             if (nw == 0)
-                continue;
-            const double iw = 1.0 / nw;
-            const double u = nu * iw;
-            const double v = nv * iw;
-            if (!(u >= left && u < right && v >= top && v < bottom))
-                continue;
-            Color32 c;
-            if (linear) {
-                const int fu = static_cast<int>(std::floor((u - 0.5) * 256.0));
-                const int fv = static_cast<int>(std::floor((v - 0.5) * 256.0));
-                c = pixel::SampleLinear(src.Bits(), src.Width(), srcClip, fu, fv);
-            } else {
-                const int sx = std::clamp(static_cast<int>(std::floor(u)), srcClip.Left, srcClip.Right - 1);
-                const int sy = std::clamp(static_cast<int>(std::floor(v)), srcClip.Top, srcClip.Bottom - 1);
-                c = src.Row(sy)[sx];
+                return false;
+            const double iw = 65536.0 / nw;
+            const double fu = (m[0] * cx + m[1] * cy + m[2]) * iw;
+            const double fv = (m[3] * cx + m[4] * cy + m[5]) * iw;
+            // Points this far out are outside any source; keep them out of integer overflow.
+            if (!(std::fabs(fu) < kFixedLimit && std::fabs(fv) < kFixedLimit))
+                return false;
+            u = FloorToInt64(fu);
+            v = FloorToInt64(fv);
+            return true;
+        };
+        const double cx0 = area.Left + 0.5;
+        const auto span = RowSpan(area.Left, area.Right, m[0] * cx0 + m[1] * cy + m[2],
+            m[3] * cx0 + m[4] * cy + m[5], m[6] * cx0 + m[7] * cy + m[8], m[0], m[3], m[6],
+            {static_cast<double>(s.Left), static_cast<double>(s.Top), static_cast<double>(s.Right),
+                static_cast<double>(s.Bottom)});
+        Color32* out = dst.Row(y);
+        if (!span.Smooth) {
+            // The row crosses the mapping's horizon: every pixel on its own.
+            for (int x = span.First; x < span.Last; ++x) {
+                std::int64_t u = 0;
+                std::int64_t v = 0;
+                if (exact(x, u, v))
+                    run(out + x, 1, u, v, 0, 0, sampler);
             }
-            out[x] = blend ? pixel::Blend(c, out[x], master) : c;
+            continue;
+        }
+        // Along a row without a horizon the mapping bends slowly: exact at both ends of short
+        // runs, straight in between (well under 1/100 pixel off at the card sizes used).
+        for (int x = span.First; x < span.Last; x += kRun) {
+            const int n = std::min(kRun, span.Last - x);
+            std::int64_t u0 = 0;
+            std::int64_t v0 = 0;
+            std::int64_t u1 = 0;
+            std::int64_t v1 = 0;
+            if (!exact(x, u0, v0) || !exact(x + n - 1, u1, v1)) {
+                for (int i = 0; i < n; ++i)
+                    if (exact(x + i, u0, v0))
+                        run(out + x + i, 1, u0, v0, 0, 0, sampler);
+                continue;
+            }
+            const std::int64_t du = n > 1 ? (u1 - u0) / (n - 1) : 0;
+            const std::int64_t dv = n > 1 ? (v1 - v0) / (n - 1) : 0;
+            run(out + x, n, u0, v0, du, dv, sampler);
         }
     }
 }

@@ -208,3 +208,13 @@ TEST(Bitmap32, SurfaceConversionsKeepPixels)
     EXPECT_EQ(back.Pixel(0, 0), 0xFFFF00FFu);
     EXPECT_EQ(back.Pixel(1, 0), kOpaqueBlack);
 }
+
+TEST(Bitmap32, ReadingASurfaceExpandsEverySixteenBitValueLikeFromRgb565)
+{
+    Surface all(256, 256);
+    for (int v = 0; v <= 0xFFFF; ++v)
+        all.SetPixel(v & 0xFF, v >> 8, static_cast<std::uint16_t>(v));
+    const Bitmap32 b = Bitmap32::FromSurface(all);
+    for (int v = 0; v <= 0xFFFF; ++v)
+        ASSERT_EQ(b.Pixel(v & 0xFF, v >> 8), FromRgb565(static_cast<std::uint16_t>(v))) << v;
+}
