@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvella::platform
@@ -91,6 +92,11 @@ bool WriteFileAtomically(
         return false;
     }
     FileDescriptor file(fd);
+    // The replacement keeps the permissions the old file had.
+    struct stat old {
+    };
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(file.Get(), old.st_mode & 07777);
     if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close()) {
         SetError(error, "Cannot write", temporary);
         ::unlink(temporary.c_str());

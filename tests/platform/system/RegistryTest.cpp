@@ -117,6 +117,19 @@ TEST(AtomicFile, ReplacesAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(AtomicFile, ReplacementKeepsThePermissions)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "private.cfg";
+    std::ofstream(file) << "old";
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const std::uint8_t byte = 'n';
+    ASSERT_TRUE(WriteFileAtomically(file, {&byte, 1}));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(file), "n");
+}
+
 TEST(AtomicFile, MissingFolderFailsWithAReason)
 {
     TempDir dir;
