@@ -15,6 +15,9 @@
 namespace korvella
 {
 
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), "." when it cannot be told.
+char SystemDecimalSeparator();
+
 // What the module reads from the rest of the client. The main window fills it when it creates the
 // drawing component; until a field is set the panels that need it are skipped.
 struct TFontsContext {
@@ -26,12 +29,9 @@ struct TFontsContext {
     std::function<bool()> LoggedIn;
     // Windows-1251 text.
     std::function<std::string()> PlayerName;
-    // The decimal separator of the balance box, "." or ",".
-    char DecimalSeparator = '.';
+    // The decimal separator of the balance box, "." or ","; the user's locale decides by default.
+    char DecimalSeparator = SystemDecimalSeparator();
 };
-
-// The decimal separator of the user's locale, "." when it cannot be told.
-char SystemDecimalSeparator();
 
 // Decodes one archive picture by entry name (the main window passes the archive reader here).
 using TPictureReader = std::function<platform::DecodeResult(std::string_view entry)>;

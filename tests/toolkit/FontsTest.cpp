@@ -4,6 +4,7 @@
 #include "platform/video/Rgb565.h"
 #include "toolkit/BalanceText.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -431,6 +432,20 @@ TEST(FontsBlendTest, BlendBitmapMixesByMasterAlphaAndSliceTakesColumns)
     EXPECT_EQ(surface.Pixel(18, 0), ToRgb565(kBlack));
     BlendBitmapSlice(bitmap, surface, 255, 0, 0, 0, 0); // zero width: nothing
     BlendBitmapSlice(bitmap, surface, 255, 50, 8, -3, -40); // beyond both edges: clipped
+}
+
+TEST(FontsLocaleTest, SeparatorComesFromTheLocaleAndFallsBackToThePoint)
+{
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(SystemDecimalSeparator(), '.');
+    ::setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1); // no such locale
+    EXPECT_EQ(SystemDecimalSeparator(), '.');
+    if (saved)
+        ::setenv("LC_ALL", savedValue.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 } // namespace
