@@ -245,9 +245,14 @@ void TDXEdit::DrawSelf()
 
     const int h = Font.TextHeight("M");
     const TRect r = GetBounds().Inflate(Border());
-    if (!Focused) {
+    // While focused the text keeps its place and only ScrollToCaret moves it. An edit focused
+    // before its first frame has no place yet, so it gets one here rather than drawing at 0.
+    if (!Focused || !FTextPlaced) {
         TextX = r.Left + 1;
         TextY = r.Top + (r.Bottom - r.Top - h) / 2;
+        FTextPlaced = true;
+        if (Focused)
+            ScrollToCaret();
     }
     const std::string shown = Shown();
     if (!FText.empty()) {

@@ -63,6 +63,7 @@ private:
     void SelectRange();
 
     std::string FText = "DXEdit";
+    bool FTextPlaced = false;
 };
 
 } // namespace korvella

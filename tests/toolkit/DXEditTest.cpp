@@ -319,17 +319,17 @@ TEST_F(EditTest, PasswordShowsMasksAndHighlightsTheMaskedCharacters)
     edit->PasswordChar = '*';
     Start("iii", 0);
     Key('A', ShiftState::Ctrl);
+    engine.SetFocus(nullptr); // no caret over the band; the selection stays
     surface.Fill(0);
     engine.Draw();
     const std::uint16_t green = testkit::Rgb(0, 128, 0);
     int band = 0;
     for (int x = 100; x < 300; ++x)
-        band += surface.Pixel(x, edit->TextY + 2) == green;
+        band += surface.Pixel(x, edit->TextY + edit->Font.TextHeight("M") - 1) == green;
     const int masked = edit->Font.TextWidth("***");
     ASSERT_NE(masked, edit->Font.TextWidth("iii"));
-    // The band is as wide as the masks (bar the pixels the stars themselves cover).
-    EXPECT_LE(band, masked);
-    EXPECT_GT(band, edit->Font.TextWidth("iii"));
+    // On the band's bottom row, below the stars, it is exactly as wide as the masks.
+    EXPECT_EQ(band, masked);
 }
 
 TEST_F(EditTest, LongTextScrollsSoTheCaretStaysInside)
@@ -343,6 +343,22 @@ TEST_F(EditTest, LongTextScrollsSoTheCaretStaysInside)
     EXPECT_GT(caretX, 250);
     Key(vk::Home);
     EXPECT_EQ(edit->TextX, 100 + edit->Border() + 1);
+}
+
+TEST_F(EditTest, AnEditFocusedBeforeItsFirstFrameDrawsInsideTheField)
+{
+    // The fixture focused the edit before anything was drawn.
+    edit->Font.Color = platform::MakeColor32(255, 255, 255);
+    Start("Name", 4);
+    surface.Fill(0);
+    engine.Draw();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (surface.Pixel(x, y) != 0)
+                (x >= 100 && x < 300 && y >= 100 && y < 122 ? inside : outside)++;
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
