@@ -166,7 +166,7 @@ void TFonts::DrawText(Bitmap32& font, int x, int y, Surface& surface, std::strin
         const auto index = GlyphIndexOf(c);
         if (!index)
             continue;
-        const TGlyph& glyph = glyphs_[static_cast<std::size_t>(*index)];
+        const TGlyphCell& glyph = glyphs_[static_cast<std::size_t>(*index)];
         BlendBitmapSlice(font, surface, kFullAlpha, glyph.Width, glyph.Start, y, x);
         x += glyph.Width;
     }

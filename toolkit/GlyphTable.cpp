@@ -20,7 +20,7 @@ TGlyphTable BuildGlyphTable(std::span<std::uint32_t> topRow)
     TGlyphTable table {};
     const auto width = static_cast<int>(topRow.size());
     int start = 0;
-    for (TGlyph& glyph : table) {
+    for (TGlyphCell& glyph : table) {
         int marker = -1;
         // The picture may be narrower than the reach: never look past its last column.
         for (int column = start + 1; column <= start + kGlyphMarkerReach && column < width; ++column) {

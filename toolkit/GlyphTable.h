@@ -10,12 +10,12 @@
 namespace korvella
 {
 
-struct TGlyph {
+struct TGlyphCell {
     std::uint16_t Start = 0;
     std::uint16_t Width = 0;
 };
 
-using TGlyphTable = std::array<TGlyph, kGlyphCount>;
+using TGlyphTable = std::array<TGlyphCell, kGlyphCount>;
 
 // The marker pixel (ARGB) the picture carries at the right end of every glyph, in its top row.
 inline constexpr std::uint32_t kGlyphMarker = 0xFFFCFEFC;

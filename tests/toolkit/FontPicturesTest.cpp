@@ -100,7 +100,7 @@ TEST(FontPicturesTest, EveryGlyphIsFoundWhereItWasDrawn)
     ASSERT_EQ(Generated().GlyphWidths.size(), static_cast<std::size_t>(kGlyphCount));
     int start = 0;
     for (int i = 0; i < kGlyphCount; ++i) {
-        const TGlyph& glyph = fonts.Glyphs()[static_cast<std::size_t>(i)];
+        const TGlyphCell& glyph = fonts.Glyphs()[static_cast<std::size_t>(i)];
         EXPECT_EQ(glyph.Start, start) << "glyph " << i + 1;
         EXPECT_EQ(glyph.Width, Generated().GlyphWidths[static_cast<std::size_t>(i)]) << "glyph " << i + 1;
         EXPECT_GT(glyph.Width, 2) << "glyph " << i + 1;
