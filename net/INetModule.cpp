@@ -17,8 +17,8 @@ constexpr std::uint32_t kImmediateRetryMs = 1;
 
 TInet::TInet(InetSettings settings)
     : settings_(std::move(settings))
-    , pingTimer_([this] { KeepAlive(); }, settings_.PingIntervalMs)
-    , reconnectTimer_([this] { AttemptConnection(); }, settings_.ReconnectIntervalMs)
+    , pingTimer_([this] { KeepAlive(); }, settings_.PingInterval)
+    , reconnectTimer_([this] { AttemptConnection(); }, settings_.ReconnectInterval)
 {
     OnLine = [this](const std::string& line) { HandleLine(line); };
 }
@@ -53,7 +53,7 @@ bool TInet::SendCommand(const std::string& line)
     std::replace_if(
         wire.begin(), wire.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     wire += "\r\n";
-    if (!client_->Write(wire, settings_.ConnectTimeoutMs)) {
+    if (!client_->Write(wire, settings_.ConnectTimeout)) {
         HandleDisconnect();
         return false;
     }
@@ -90,7 +90,7 @@ Amount TInet::GetAccount()
     pingTimer_.SetEnabled(false);
     SendCommand("account");
     const Amount amount = ParseAccountReply(ReadReply());
-    if (state_ == InetState::Connected && settings_.PingIntervalMs != 0) {
+    if (state_ == InetState::Connected && settings_.PingInterval != 0) {
         pingTimer_.SetEnabled(true);
     }
     return amount;
@@ -98,7 +98,7 @@ Amount TInet::GetAccount()
 
 void TInet::ConnectNow()
 {
-    settings_.ReconnectIntervalMs = kImmediateRetryMs;
+    settings_.ReconnectInterval = kImmediateRetryMs;
     reconnectTimer_.SetInterval(kImmediateRetryMs);
     reconnectTimer_.SetEnabled(true);
 }
@@ -120,7 +120,7 @@ bool TInet::IsOnline() const
 
 void TInet::SetPingInterval(std::uint32_t ms)
 {
-    settings_.PingIntervalMs = ms;
+    settings_.PingInterval = ms;
     if (ms == 0) {
         pingTimer_.SetEnabled(false);
         return;
@@ -133,7 +133,7 @@ void TInet::SetPingInterval(std::uint32_t ms)
 
 void TInet::SetReconnectInterval(std::uint32_t ms)
 {
-    settings_.ReconnectIntervalMs = ms;
+    settings_.ReconnectInterval = ms;
     if (ms == 0) {
         reconnectTimer_.SetEnabled(false);
         return;
@@ -157,14 +157,14 @@ void TInet::AttemptConnection()
     }
     if (!IsOnline()) {
         lastError_ = "no network connection";
-        reconnectTimer_.SetEnabled(settings_.ReconnectIntervalMs != 0);
+        reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
         return;
     }
     platform::TlsConnectResult result = platform::TlsClientSocket::Connect(
-        {settings_.Host, settings_.Port, settings_.ConnectTimeoutMs, settings_.CaBundle});
+        {settings_.Host, settings_.Port, settings_.ConnectTimeout, settings_.CaBundle});
     if (!result.Socket) {
         lastError_ = std::move(result.Error);
-        reconnectTimer_.SetEnabled(settings_.ReconnectIntervalMs != 0);
+        reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
         return;
     }
     lastError_.clear();
@@ -188,8 +188,8 @@ void TInet::HandleConnected()
     if (OnConnect) {
         OnConnect();
     }
-    if (settings_.PingIntervalMs != 0 && state_ == InetState::Connected) {
-        pingTimer_.SetInterval(settings_.PingIntervalMs);
+    if (settings_.PingInterval != 0 && state_ == InetState::Connected) {
+        pingTimer_.SetInterval(settings_.PingInterval);
         pingTimer_.SetEnabled(true);
     }
 }
@@ -206,8 +206,8 @@ void TInet::HandleDisconnect()
     pingTimer_.SetEnabled(false);
     if (state_ == InetState::Connected) {
         state_ = InetState::Lost;
-        reconnectTimer_.SetInterval(settings_.ReconnectIntervalMs);
-        reconnectTimer_.SetEnabled(settings_.ReconnectIntervalMs != 0);
+        reconnectTimer_.SetInterval(settings_.ReconnectInterval);
+        reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
     }
     if (OnDisconnect) {
         OnDisconnect();
@@ -218,7 +218,7 @@ void TInet::KeepAlive()
 {
     pingTimer_.SetEnabled(false);
     SendCommand(PingText);
-    if (state_ == InetState::Connected && settings_.PingIntervalMs != 0) {
+    if (state_ == InetState::Connected && settings_.PingInterval != 0) {
         pingTimer_.SetEnabled(true);
     }
 }

@@ -68,7 +68,7 @@ public:
     void SetHost(const std::string& host) { settings_.Host = host; }
     void SetPort(std::uint16_t port) { settings_.Port = port; }
     void SetCaBundle(const std::string& caBundle) { settings_.CaBundle = caBundle; }
-    void SetConnectTimeout(std::uint32_t ms) { settings_.ConnectTimeoutMs = ms; }
+    void SetConnectTimeout(std::uint32_t ms) { settings_.ConnectTimeout = ms; }
     // 0 stops the keep-alive; another value starts it if it is idle while connected.
     void SetPingInterval(std::uint32_t ms);
     // 0 stops reconnecting.

@@ -12,9 +12,12 @@ struct InetSettings {
     std::uint16_t Port = 1005;
     // PEM file of the roots the server's certificate must chain to; empty: the system's store.
     std::string CaBundle;
-    std::uint32_t ConnectTimeoutMs = 60000;
-    std::uint32_t PingIntervalMs = 60000;
-    std::uint32_t ReconnectIntervalMs = 1000;
+    // All in milliseconds. A connection attempt (and a stalled send) may take ConnectTimeout;
+    // the keep-alive "ping" goes out every PingInterval (0: never); after a lost connection an
+    // attempt follows every ReconnectInterval (0: none) until one succeeds.
+    std::uint32_t ConnectTimeout = 60000;
+    std::uint32_t PingInterval = 60000;
+    std::uint32_t ReconnectInterval = 1000;
 };
 
 } // namespace korvella

@@ -18,7 +18,7 @@ protected:
         settings.Host = "localhost";
         settings.Port = server_.Port();
         settings.CaBundle = server_.CaFile();
-        settings.ConnectTimeoutMs = 10000;
+        settings.ConnectTimeout = 10000;
         inet_ = std::make_unique<TInet>(settings);
         inet_->OnDisconnect = [this] { ++disconnects_; };
         inet_->ConnectNow();

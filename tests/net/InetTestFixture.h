@@ -67,7 +67,7 @@ protected:
         settings.Host = "localhost";
         settings.Port = port;
         settings.CaBundle = pki_->CaFile();
-        settings.ConnectTimeoutMs = 5000;
+        settings.ConnectTimeout = 5000;
         return settings;
     }
 
