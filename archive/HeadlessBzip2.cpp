@@ -17,6 +17,7 @@ namespace
 constexpr int kBlockSize100k = 9;
 constexpr int kDefaultWorkFactor = 0;
 constexpr std::size_t kGrowStep = 256;
+constexpr std::size_t kTypicalRatio = 4;
 // libbz2 counts its buffers in unsigned int; feed it no more than that at a time.
 constexpr std::size_t kMaxChunk = UINT_MAX;
 
@@ -107,8 +108,10 @@ std::vector<std::uint8_t> DecompressHeadless(
         }
     };
 
-    const std::size_t initial
-        = (stored.size() + kBzipHeadlessPrefix.size() + kGrowStep - 1) / kGrowStep * kGrowStep;
+    // The first guess is the usual bzip2 ratio on the client's content (about four to one), in
+    // whole steps of 256 bytes; the buffer doubles from there, so growth costs linear time.
+    const std::size_t initial = (kTypicalRatio * (stored.size() + kBzipHeadlessPrefix.size()) + kGrowStep - 1)
+        / kGrowStep * kGrowStep;
     // One byte of room past the limit tells an entry of exactly `maxSize` bytes from a larger one.
     const std::size_t capacity = maxSize + 1;
     std::vector<std::uint8_t> out(std::min(initial, capacity));
