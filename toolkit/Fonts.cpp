@@ -5,6 +5,7 @@
 #include "toolkit/FontCharacters.h"
 
 #include <algorithm>
+#include <exception>
 #include <locale>
 #include <utility>
 
@@ -49,12 +50,18 @@ void Note(TFontsLoadResult& result, std::string_view entry, const std::string& w
 // Reads one picture; a failure is noted and gives an empty bitmap.
 Bitmap32 ReadPicture(const TPictureReader& readPicture, std::string_view entry, TFontsLoadResult& result)
 {
-    platform::DecodeResult decoded = readPicture(entry);
-    if (!decoded) {
-        Note(result, entry, decoded.ErrorMessage());
+    try {
+        platform::DecodeResult decoded = readPicture(entry);
+        if (!decoded) {
+            Note(result, entry, decoded.ErrorMessage());
+            return {};
+        }
+        return std::move(decoded).Value();
+    } catch (const std::exception& error) {
+        // A reader that throws (a damaged archive, say) costs this one picture, not the start-up.
+        Note(result, entry, error.what());
         return {};
     }
-    return std::move(decoded).Value();
 }
 
 void ApplyMask(

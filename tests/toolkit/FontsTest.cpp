@@ -8,6 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace korvella
@@ -405,6 +406,13 @@ TEST(FontsLoadTest, MissingOrMismatchedPicturesAreNamed)
     EXPECT_NE(loaded.Error.find("bet_numbersa.bmp: mask size"), std::string::npos) << loaded.Error;
     // What did load still works.
     EXPECT_EQ(fonts.Glyphs()[152].Width, GlyphWidth(152));
+
+    // A reader that throws is reported like a missing picture.
+    const TFontsLoadResult thrown = fonts.LoadFonts(
+        [](std::string_view) -> platform::DecodeResult { throw std::runtime_error("archive damaged"); });
+    EXPECT_FALSE(thrown.Ok);
+    EXPECT_NE(thrown.Error.find("font1.bmp: archive damaged"), std::string::npos) << thrown.Error;
+    EXPECT_EQ(fonts.FontTextWidth("abc"), 0);
 }
 
 TEST(FontsBlendTest, BlendBitmapMixesByMasterAlphaAndSliceTakesColumns)
