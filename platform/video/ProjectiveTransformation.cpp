@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
 namespace korvella::platform
 {
@@ -81,8 +82,10 @@ constexpr double kCoordinateLimit = 1 << 22;
 constexpr int kMaxImageCoordinate = 1 << 20;
 // Fixed-point coordinates past this are far outside any source rectangle.
 constexpr double kFixedLimit = static_cast<double>(1LL << 40);
-// Columns per run between exact evaluations of the mapping.
+// Columns per run between exact evaluations of the mapping, and how far (16.16 fixed point)
+// the straight-line estimate may stray from the exact mapping inside a run.
 constexpr int kRun = 16;
+constexpr std::int64_t kMaxStray = 1 << 10;
 
 // Floor without a library call: shift into the positive range, truncate, shift back.
 inline std::int64_t FloorToInt64(double v)
@@ -340,22 +343,41 @@ void ProjectiveTransformation::Transform(Bitmap32& dst, const Bitmap32& src) con
             continue;
         }
         // Along a row without a horizon the mapping bends slowly: exact at both ends of short
-        // runs, straight in between (well under 1/100 pixel off at the card sizes used).
-        for (int x = span.First; x < span.Last; x += kRun) {
-            const int n = std::min(kRun, span.Last - x);
+        // runs, straight in between. The run's middle is checked too; where the straight line
+        // strays by more than 1/64 pixel (strong perspective) the run is halved until it fits;
+        // runs of one or two pixels are exact.
+        int x = span.First;
+        while (x < span.Last) {
             std::int64_t u0 = 0;
             std::int64_t v0 = 0;
-            std::int64_t u1 = 0;
-            std::int64_t v1 = 0;
-            if (!exact(x, u0, v0) || !exact(x + n - 1, u1, v1)) {
-                for (int i = 0; i < n; ++i)
-                    if (exact(x + i, u0, v0))
-                        run(out + x + i, 1, u0, v0, 0, 0, sampler);
+            if (!exact(x, u0, v0)) {
+                ++x;
                 continue;
             }
-            const std::int64_t du = n > 1 ? (u1 - u0) / (n - 1) : 0;
-            const std::int64_t dv = n > 1 ? (v1 - v0) / (n - 1) : 0;
+            int n = std::min(kRun, span.Last - x);
+            std::int64_t du = 0;
+            std::int64_t dv = 0;
+            while (n > 1) {
+                std::int64_t u1 = 0;
+                std::int64_t v1 = 0;
+                if (!exact(x + n - 1, u1, v1)) {
+                    n = 1;
+                    break;
+                }
+                du = (u1 - u0) / (n - 1);
+                dv = (v1 - v0) / (n - 1);
+                if (n == 2)
+                    break;
+                const int mid = (n - 1) / 2;
+                std::int64_t um = 0;
+                std::int64_t vm = 0;
+                if (exact(x + mid, um, vm) && std::abs(u0 + du * mid - um) <= kMaxStray
+                    && std::abs(v0 + dv * mid - vm) <= kMaxStray)
+                    break;
+                n /= 2;
+            }
             run(out + x, n, u0, v0, du, dv, sampler);
+            x += n;
         }
     }
 }

@@ -196,3 +196,37 @@ TEST(ProjectiveTransformation, CardDrawingSequenceGivesCleanEdgesOnTheScreen)
         lastGreen = GreenOf(c);
     }
 }
+
+TEST(ProjectiveTransformation, AgreesWithTheExactMappingForStrongPerspectiveTurnsAndMirrors)
+{
+    const Bitmap32 src = Numbered(65, 91);
+    const std::array<PointF, 4> quads[] = {
+        {PointF {40, 2}, {50, 2}, {118, 118}, {1, 118}}, // far edge almost a point
+        {PointF {30.3, 1.2}, {110.8, 40.5}, {70.1, 117.9}, {2.5, 60.6}}, // turned
+        {PointF {100, 10}, {10, 10}, {10, 110}, {100, 110}}, // mirrored left to right
+        {PointF {5, 5}, {115, 15}, {115, 20}, {5, 8}}, // thin sliver
+        {PointF {60, 60}, {62, 60}, {62, 63}, {60, 63}}, // tiny
+    };
+    for (const auto& quad : quads) {
+        const auto t = Mapping({0, 0, 65, 91}, quad);
+        ASSERT_TRUE(t.Valid());
+        Bitmap32 dst(120, 120);
+        dst.Clear(0);
+        t.Transform(dst, src);
+        int mismatches = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const PointF s = t.Unmap(x + 0.5, y + 0.5);
+                const bool inside = s.X >= 0 && s.X < 65 && s.Y >= 0 && s.Y < 91;
+                const Color32 want = inside ? src.Pixel(static_cast<int>(s.X), static_cast<int>(s.Y)) : 0u;
+                // Within 1/32 pixel of a source pixel's edge either neighbour is right.
+                const double fx = s.X - std::floor(s.X);
+                const double fy = s.Y - std::floor(s.Y);
+                const bool knifeEdge = fx < 1.0 / 32 || fx > 31.0 / 32 || fy < 1.0 / 32 || fy > 31.0 / 32;
+                if (dst.Pixel(x, y) != want && !knifeEdge && ++mismatches <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " source " << s.X << "," << s.Y << " got "
+                                  << std::hex << dst.Pixel(x, y) << " want " << want << std::dec;
+            }
+        EXPECT_EQ(mismatches, 0) << "quad starting at " << quad[0].X << "," << quad[0].Y;
+    }
+}
