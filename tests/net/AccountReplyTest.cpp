@@ -1,3 +1,4 @@
+// Reading balance replies and decimal amount texts.
 #include "net/AccountReply.h"
 
 #include <gtest/gtest.h>

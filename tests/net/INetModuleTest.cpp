@@ -1,3 +1,4 @@
+// TInet over loopback TLS against the scripted peer: replies, keep-alive, drops, bad input.
 #include "net/LineSplitter.h"
 #include "tests/net/InetTestFixture.h"
 

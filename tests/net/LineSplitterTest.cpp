@@ -1,3 +1,4 @@
+// Line framing of the server's stream: line ends, the length limit, binary garbage.
 #include "net/LineSplitter.h"
 
 #include <gtest/gtest.h>

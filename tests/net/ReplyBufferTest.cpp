@@ -1,3 +1,4 @@
+// The reply buffer's taking rules: order, the channel and end markers.
 #include "net/ReplyBuffer.h"
 
 #include <gtest/gtest.h>

@@ -191,6 +191,27 @@ TEST_F(ControlsTest, AlphaBlendsThePictureAndZeroHidesIt)
     }
 }
 
+TEST_F(ControlsTest, OnePixelPicturesStretchOverTheWholeControl)
+{
+    // A clear pixel (the transparent colour) leaves the surface as it was; any other fills it.
+    for (auto [colour, expected] : {std::pair {platform::MakeColor32(0, 0, 0), Rgb(0, 0, 255)},
+             std::pair {platform::MakeColor32(255, 0, 0), Rgb(255, 0, 0)}}) {
+        platform::Bitmap32 pixel(1, 1);
+        pixel.Clear(colour);
+        platform::PictureItem item("pixel");
+        item.SetPicture(std::move(pixel));
+        item.Restore();
+        scene->SetPicture(&item);
+        scene->Width = 800;
+        scene->Height = 600;
+        surface.Fill(Rgb(0, 0, 255));
+        engine.Draw();
+        EXPECT_EQ(surface.Pixel(0, 0), expected);
+        EXPECT_EQ(surface.Pixel(799, 599), expected);
+        scene->SetPicture(nullptr);
+    }
+}
+
 TEST_F(ControlsTest, ChangedPassesVisibilityToChildComponents)
 {
     auto* panel = Create<TDXScene>(scene);

@@ -1,3 +1,4 @@
+// The TLS socket against the scripted loopback server: verification, time-outs, endings.
 #include "platform/tls/TlsClientSocket.h"
 
 #include "platform/tls/NetworkStatus.h"
