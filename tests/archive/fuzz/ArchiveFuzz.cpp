@@ -42,10 +42,16 @@ Bytes WellFormedAround(const std::uint8_t* data, std::size_t size)
     return archive;
 }
 
+// One file per fuzzing process, rewritten for every input and removed when the process ends.
+struct ScratchFileOwner {
+    std::string Path = "/tmp/korvella-archive-fuzz-" + std::to_string(getpid()) + ".dat";
+    ~ScratchFileOwner() { std::remove(Path.c_str()); }
+};
+
 const std::string& ScratchFile()
 {
-    static const std::string path = "/tmp/korvella-archive-fuzz-" + std::to_string(getpid()) + ".dat";
-    return path;
+    static const ScratchFileOwner owner;
+    return owner.Path;
 }
 
 } // namespace
