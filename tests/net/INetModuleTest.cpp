@@ -232,6 +232,26 @@ TEST_F(InetTest, LinesOfAnEndedConnectionNeverReachTheNextOne)
     EXPECT_EQ(inet_->ReadReply(), "0:fresh");
 }
 
+TEST_F(InetTest, AFailedSendRunsTheDisconnectHandlingOnce)
+{
+    auto server = Connect();
+    ASSERT_TRUE(server);
+    inet_->SetReconnectInterval(0);
+    server.reset();
+    peer_.reset(); // the server is gone; the reader's notice of it waits for the main thread
+    const std::string bulk(256 * 1024, 'b');
+    bool sent = true;
+    for (int i = 0; i < 40 && sent; ++i) {
+        sent = inet_->SendCommand(bulk);
+    }
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(inet_->State(), InetState::Lost);
+    EXPECT_EQ(disconnects_, 1);
+    PumpFor(50ms); // the reader's own end notice belongs to the handled connection
+    EXPECT_EQ(disconnects_, 1);
+    EXPECT_TRUE(inet_->SendCommand("account")) << "nothing is sent while not connected";
+}
+
 TEST_F(InetTest, ALineIsAlwaysSentAsOneLine)
 {
     auto server = Connect();
