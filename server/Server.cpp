@@ -19,8 +19,6 @@ asio::ssl::context MakeTlsContext(const ServerFiles& files)
     context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
         | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1
         | asio::ssl::context::single_dh_use);
-    // Idle connections give their TLS buffers back; a thousand players mostly sit idle.
-    SSL_CTX_set_mode(context.native_handle(), SSL_MODE_RELEASE_BUFFERS);
     std::error_code error;
     context.use_certificate_chain_file(files.Certificate().string(), error);
     if (error)

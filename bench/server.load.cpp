@@ -1,0 +1,285 @@
+// Load generator for korvella-server: many TLS sessions on loopback sending "account" round trips, with
+// the latency of each measured from the moment it was due, so a slow server cannot hide its delays.
+#include "server/Server.h"
+
+#include "server/AmountText.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+
+#include <algorithm>
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using namespace korvella;
+using Clock = std::chrono::steady_clock;
+
+// Everything is bounded: a fixed number of commands per session and a hard time limit for the whole run.
+constexpr auto kRunTimeLimit = std::chrono::seconds(60);
+
+class BenchServer
+{
+public:
+    BenchServer()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvella-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        dir = pattern;
+        CertificateAuthority::CreateLocal(ServerFiles {dir});
+        ServerConfig config;
+        config.Files.Dir = dir;
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        // Every session logs in to the same account from the same address, all at once.
+        config.LoginLimits.PerAddress = 1000000;
+        config.LoginLimits.PerAccount = 1000000;
+        server = std::make_unique<Server>(config);
+        server->Accounts().CreateAccount(
+            "bench", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw"), *ParseAmountText("1000.00"));
+        loop = std::thread([this] { server->Run(false); });
+    }
+    ~BenchServer()
+    {
+        server->Stop();
+        loop.join();
+        server.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::uint16_t Port() const { return server->Port(); }
+    std::string CaFile() const { return (dir / "ca.pem").string(); }
+
+private:
+    std::filesystem::path dir;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+};
+
+struct LoadResult {
+    std::vector<double> latenciesMs;
+    double seconds = 0;
+    std::size_t failures = 0;
+    int finishedSessions = 0;
+};
+
+// One client session: connect, log in, then "account" round trips, each due interval after the previous
+// one was due (or at once after the previous reply when interval is zero).
+class LoadSession : public std::enable_shared_from_this<LoadSession>
+{
+public:
+    LoadSession(asio::io_context& io, asio::ssl::context& tls, LoadResult& sharedResult, int rounds,
+        Clock::duration roundInterval)
+        : stream(io, tls)
+        , timer(io)
+        , result(sharedResult)
+        , roundsLeft(rounds)
+        , interval(roundInterval)
+    {
+    }
+
+    void Start(std::uint16_t port, std::function<void()> whenLoggedIn)
+    {
+        loggedIn = std::move(whenLoggedIn);
+        SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
+        stream.set_verify_callback(asio::ssl::host_name_verification("localhost"));
+        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+        stream.lowest_layer().async_connect(
+            endpoint, [self = shared_from_this()](const std::error_code& error) {
+                if (error)
+                    return self->Fail();
+                self->stream.lowest_layer().set_option(asio::ip::tcp::no_delay(true));
+                self->stream.async_handshake(
+                    asio::ssl::stream_base::client, [self](const std::error_code& handshakeError) {
+                        if (handshakeError)
+                            return self->Fail();
+                        self->Exchange("login=bench:pw\r\n", [self](const std::string& reply) {
+                            if (reply.rfind("0:", 0) != 0)
+                                return self->Fail();
+                            self->loggedIn();
+                        });
+                    });
+            });
+    }
+
+    void Go(Clock::time_point firstDue)
+    {
+        if (failed)
+            return;
+        due = firstDue;
+        Next();
+    }
+
+private:
+    void Next()
+    {
+        if (roundsLeft-- <= 0) {
+            ++result.finishedSessions;
+            std::error_code ignored;
+            stream.lowest_layer().close(ignored);
+            return;
+        }
+        timer.expires_at(due);
+        timer.async_wait([self = shared_from_this()](const std::error_code&) {
+            const auto sentDue = self->due;
+            self->Exchange("account\r\n", [self, sentDue](const std::string& reply) {
+                if (reply.rfind("0:account=", 0) != 0)
+                    return self->Fail();
+                const auto now = Clock::now();
+                self->result.latenciesMs.push_back(
+                    std::chrono::duration<double, std::milli>(now - sentDue).count());
+                self->due = self->interval == Clock::duration::zero() ? now : sentDue + self->interval;
+                self->Next();
+            });
+        });
+    }
+
+    void Exchange(const char* line, std::function<void(const std::string&)> then)
+    {
+        asio::async_write(stream, asio::buffer(line, std::strlen(line)),
+            [self = shared_from_this(), then = std::move(then)](
+                const std::error_code& error, std::size_t) mutable {
+                if (error)
+                    return self->Fail();
+                asio::async_read_until(self->stream, asio::dynamic_buffer(self->input), '\n',
+                    [self, then = std::move(then)](const std::error_code& readError, std::size_t size) {
+                        if (readError)
+                            return self->Fail();
+                        const std::string reply = self->input.substr(0, size - 1);
+                        self->input.erase(0, size);
+                        then(reply);
+                    });
+            });
+    }
+
+    void Fail()
+    {
+        if (failed)
+            return;
+        failed = true;
+        ++result.failures;
+        ++result.finishedSessions;
+        // A session that never got up still counts as settled, so the others are not kept waiting.
+        if (loggedIn) {
+            auto settled = std::move(loggedIn);
+            loggedIn = nullptr;
+            settled();
+        }
+        std::error_code ignored;
+        stream.lowest_layer().close(ignored);
+    }
+
+    asio::ssl::stream<asio::ip::tcp::socket> stream;
+    asio::steady_timer timer;
+    LoadResult& result;
+    int roundsLeft;
+    Clock::duration interval;
+    Clock::time_point due;
+    std::string input;
+    std::function<void()> loggedIn;
+    bool failed = false;
+};
+
+// All sessions connect and log in first; the round trips start only when every one of them is up, so
+// the server holds them all at once while it answers.
+LoadResult RunLoad(const BenchServer& server, int sessions, int rounds, double commandsPerSecond)
+{
+    asio::io_context io(1);
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    tls.load_verify_file(server.CaFile());
+    tls.set_verify_mode(asio::ssl::verify_peer);
+    LoadResult result;
+    result.latenciesMs.reserve(static_cast<std::size_t>(sessions) * static_cast<std::size_t>(rounds));
+    // Each session asks at its share of the total rate; their starts are spread over one interval.
+    const auto interval = commandsPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(sessions / commandsPerSecond))
+                                                : Clock::duration::zero();
+    std::vector<std::shared_ptr<LoadSession>> all;
+    int up = 0;
+    Clock::time_point start;
+    for (int i = 0; i < sessions; ++i) {
+        all.push_back(std::make_shared<LoadSession>(io, tls, result, rounds, interval));
+        all.back()->Start(server.Port(), [&, sessions] {
+            if (++up < sessions)
+                return;
+            start = Clock::now();
+            for (std::size_t k = 0; k < all.size(); ++k)
+                all[k]->Go(start + interval * static_cast<long>(k) / sessions);
+        });
+    }
+    asio::steady_timer limit(io);
+    limit.expires_after(kRunTimeLimit);
+    limit.async_wait([&io](const std::error_code& error) {
+        if (!error)
+            io.stop();
+    });
+    // Runs until every session has finished its rounds (then only the limit timer is left).
+    while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    limit.cancel();
+    all.clear();
+    return result;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+void Report(benchmark::State& state, const LoadResult& result, int sessions)
+{
+    state.counters["sessions"] = sessions;
+    state.counters["commands"] = static_cast<double>(result.latenciesMs.size());
+    state.counters["failures"] = static_cast<double>(result.failures);
+    state.counters["commands_per_s"] = static_cast<double>(result.latenciesMs.size()) / result.seconds;
+    state.counters["p50_ms"] = Percentile(result.latenciesMs, 0.50);
+    state.counters["p99_ms"] = Percentile(result.latenciesMs, 0.99);
+    state.counters["max_ms"] = Percentile(result.latenciesMs, 1.0);
+}
+
+// Baseline: one session asking as fast as it can.
+void BM_OneSessionRoundTrips(benchmark::State& state)
+{
+    BenchServer server;
+    for (auto _ : state) {
+        const auto result = RunLoad(server, 1, 5000, 0);
+        Report(state, result, 1);
+    }
+}
+
+// Target: 1000 sessions at once, asking at the given total rate (0: each as fast as it can).
+void BM_ThousandSessionsAccount(benchmark::State& state)
+{
+    BenchServer server;
+    const int sessions = 1000;
+    for (auto _ : state) {
+        const auto result = RunLoad(
+            server, sessions, static_cast<int>(state.range(1)), static_cast<double>(state.range(0)));
+        Report(state, result, sessions);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OneSessionRoundTrips)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThousandSessionsAccount)
+    ->ArgNames({"rate", "rounds"})
+    ->Args({22000, 40})
+    ->Args({0, 30})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
