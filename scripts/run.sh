@@ -10,15 +10,28 @@ bash "$root/scripts/build.sh" "$build"
 
 server_pid=""
 if [ -x "$build/server/korvella-server" ]; then
+  # The demo account's name, password and the port are settings; the password goes to the
+  # server through the environment, never on a command line. The server listens on loopback only.
   data=$build/server-data
+  demo_name=${KORVELLA_DEMO_NAME:-demo}
+  demo_password=${KORVELLA_DEMO_PASSWORD:-demo1234}
+  port=${KORVELLA_SERVER_PORT:-1005}
   if [ ! -f "$data/ca.pem" ]; then
     "$build/server/korvella-server" init --dir "$data"
-    "$build/server/korvella-server" add-account --dir "$data" demo demo1234 1000.00
+    KORVELLA_DEMO_PASSWORD=$demo_password "$build/server/korvella-server" add-account --dir "$data" \
+      --password-env KORVELLA_DEMO_PASSWORD "$demo_name" 1000.00
   fi
-  "$build/server/korvella-server" run --dir "$data" &
+  "$build/server/korvella-server" run --dir "$data" --port "$port" --bind 127.0.0.1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
-  echo "Local game server started. Log in as: demo / demo1234 (balance 1000.00)"
+  sleep 0.5
+  if kill -0 "$server_pid" 2>/dev/null; then
+    echo "Local game server on localhost:$port (trust $data/ca.pem)."
+    echo "Log in as: $demo_name / $demo_password (balance 1000.00 when first created)"
+  else
+    echo "The local game server did not start; the client runs offline." >&2
+    server_pid=""
+  fi
 fi
 
 # The full client carries its resource archive; until that is built, the bare program
