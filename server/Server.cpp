@@ -19,6 +19,8 @@ asio::ssl::context MakeTlsContext(const ServerFiles& files)
     context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2
         | asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1
         | asio::ssl::context::single_dh_use);
+    // A peer asking to renegotiate could make us redo handshakes at will; no client of ours needs it.
+    SSL_CTX_set_options(context.native_handle(), SSL_OP_NO_RENEGOTIATION);
     std::error_code error;
     context.use_certificate_chain_file(files.Certificate().string(), error);
     if (error)

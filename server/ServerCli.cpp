@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sys/resource.h>
 
 namespace korvella
 {
@@ -104,6 +105,17 @@ template<typename Number> bool ParseNumber(const std::string& text, Number& numb
         return false;
     number = value;
     return true;
+}
+
+// Every connection holds a descriptor; the usual soft limit of 1024 would cap the players well below what
+// the loop can serve, so it is raised to the hard limit the system allows.
+void RaiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -254,6 +266,7 @@ int ServerCli::Run(const std::vector<std::string>& args)
     if (!std::filesystem::exists(config.Files.Store()))
         throw std::runtime_error(config.Files.Store().string() + " does not exist; run init first");
 
+    RaiseDescriptorLimit();
     config.Log = [this](std::string_view message) { err << "korvella-server: " << message << std::endl; };
     Server server(std::move(config));
     server.Run(true);
