@@ -2,10 +2,37 @@
 #include "toolkit/DXComponent.h"
 
 #include "platform/video/PictureItem.h"
+#include "platform/video/Surface.h"
 #include "toolkit/GameSpriteEngine.h"
 
 namespace korvella
 {
+
+namespace
+{
+
+constexpr int kSmallPatternArea = 64;
+
+// A small pattern stretched over a large area (a scene's clear one-pixel picture) costs a pass
+// over every pixel it covers; when all its pixels are the transparent colour that pass would
+// change nothing, so it is skipped. Large patterns are not examined: that would cost a draw.
+bool DrawsNothing(const platform::PictureItem& item, int pattern)
+{
+    const TRect r = item.PatternRect(pattern);
+    if (!item.Ready() || r.Empty())
+        return true;
+    const platform::Surface& pixels = item.DrawSurface();
+    if (!item.Transparent() || !pixels.HasColorKey() || r.Width() * r.Height() > kSmallPatternArea)
+        return false;
+    const TRect inside = r.Intersect(pixels.ClientRect());
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+        for (int x = inside.Left; x < inside.Right; ++x)
+            if (pixels.Row(y)[x] != pixels.ColorKey())
+                return false;
+    return true;
+}
+
+} // namespace
 
 TDXComponent::TDXComponent(TGameSprite* aParent)
     : TGameImageSprite(aParent)
@@ -27,6 +54,8 @@ void TDXComponent::DrawSelf()
         return;
     // The pattern index is taken as 16-bit unsigned, like the field it came from.
     const int pattern = static_cast<std::uint16_t>(PatternIndex());
+    if (DrawsNothing(*Picture, pattern))
+        return;
     if (FAlpha >= 255)
         Picture->StretchDraw(*Engine()->Surface, GetBounds(), pattern);
     else if (FAlpha > 0)
