@@ -6,6 +6,8 @@
 namespace korvella
 {
 
+TLanguage* LanguageTable = nullptr;
+
 TLanguage::TLanguage(TDataStream& archive)
     : archive_(archive)
 {

@@ -57,4 +57,7 @@ private:
     std::size_t sectionReads_ = 0;
 };
 
+// The client's language table, created by start-up (app/Startup.cpp); null outside its lifetime.
+extern TLanguage* LanguageTable;
+
 } // namespace korvella

@@ -4,8 +4,11 @@
 #include "app/ClientSettings.h"
 #include "app/CommandLine.h"
 #include "app/Globals.h"
+#include "app/Language.h"
 #include "app/Startup.h"
 #include "app/Toptions.h"
+#include "archive/ArchiveError.h"
+#include "archive/ProgramArchive.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/ExecutablePath.h"
 
@@ -111,6 +114,19 @@ int RunProgram(std::span<const std::string> arguments)
     }
 
     Startup startup;
+    // Every screen takes its pictures and texts from the archive our executable carries; one
+    // that cannot be read ends the program with a message instead of failing screen by screen.
+    try {
+        DataStream->OpenArchive(platform::ExecutablePath().string());
+    } catch (const ArchiveError& error) {
+        platform::ShowMessageBox("The program's resources cannot be read:\r\n" + std::string(error.what())
+                + "\r\nPlease install Korvella again.",
+            "Error !", platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok);
+        return 0;
+    }
+    Seams().SetInterfaceLanguage = [](bool english) {
+        LanguageTable->SetLanguage(english ? TLanguage::kEnglish : TLanguage::kRussian);
+    };
     return MainProcedure(platform::ExecutablePath());
 }
 

@@ -2,7 +2,9 @@
 #include "app/Startup.h"
 
 #include "app/Globals.h"
+#include "app/Language.h"
 #include "app/Toptions.h"
+#include "archive/ProgramArchive.h"
 
 namespace korvella
 {
@@ -30,10 +32,15 @@ Startup::Startup(StartupEnvironment environment)
 {
     ProgramDir = environment.ProgramDir ? *environment.ProgramDir : ComputeProgramDir();
 
+    Make(DataStream);
+
     auto secrets = environment.MakeSecretStore ? environment.MakeSecretStore()
                                                : platform::CreateDesktopSecretStore(kSecretStoreApplication);
     Adopt(std::move(secrets), PasswordStore);
     Make(OptionsStore, *PasswordStore, ProgramDir, Options);
+    // A change of language is kept in the options record for the next save.
+    Make(LanguageTable, *DataStream).OnStoreLanguage
+        = [](std::uint8_t english) { Options.EnglishLanguage = english; };
 }
 
 } // namespace korvella

@@ -18,10 +18,6 @@ std::string ProgramImagePath()
     return path.string();
 }
 
-TDataStream& ProgramArchive()
-{
-    static TDataStream reader;
-    return reader;
-}
+TDataStream* DataStream = nullptr;
 
 } // namespace korvella

@@ -11,8 +11,9 @@ namespace korvella
 // The full path of the running executable (on Linux, where /proc/self/exe points).
 std::string ProgramImagePath();
 
-// The global reader. It starts closed: start-up calls OpenArchive("") on it once and shows a
-// message box and exits when that throws, so no screen ever meets a closed reader.
-TDataStream& ProgramArchive();
+// The client's reader, created by start-up (app/Startup.cpp) and opened on the running
+// executable before the main procedure; a message box ends the program when that fails, so
+// no screen ever meets a closed reader. Null outside start-up's lifetime.
+extern TDataStream* DataStream;
 
 } // namespace korvella
