@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if KORVELLA_HUSH_ALSA
+#include <alsa/asoundlib.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <map>
@@ -29,6 +32,11 @@ constexpr int kBytesPerFrame = kOutputChannels * 2; // signed 16-bit stereo
 constexpr int kChannelBits = 8;
 static_assert(AudioOutput::kMixerChannels < (1 << kChannelBits));
 
+#if KORVELLA_HUSH_ALSA
+// A machine without a sound card is no error of the player's: nothing is printed about it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) { }
+#endif
+
 } // namespace
 
 struct AudioOutput::State {
@@ -36,6 +44,7 @@ struct AudioOutput::State {
         SampleId Sample = 0;
         std::uint32_t Generation = 0;
         std::uint64_t Started = 0; // play order, to find the playback furthest along
+        int Volume = 0; // 0..100 as asked
     };
 
     bool Open = false;
@@ -46,6 +55,8 @@ struct AudioOutput::State {
     std::array<Slot, kMixerChannels> Slots {};
 
     bool Sounding(int channel) const { return Mix_Playing(channel) != 0; }
+    // The mixer channel of a playback that is still sounding (paused or not), else -1.
+    int ChannelOf(ChannelId channel) const;
 
     // The channel for a new playback of `sample`: the oldest of its own when it has the most it
     // may, else a free one, else the oldest of all.
@@ -91,6 +102,9 @@ bool AudioOutput::Open()
         return true;
     if (mixerTaken)
         return false;
+#if KORVELLA_HUSH_ALSA
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     // OGG support is optional at this point: without it OGG samples simply fail to load.
@@ -173,17 +187,31 @@ ChannelId AudioOutput::Play(SampleId sample, int volume, bool loop)
     slot.Sample = sample;
     slot.Generation = (slot.Generation + 1) & ((1u << (32 - kChannelBits)) - 1);
     slot.Started = ++state_->PlayCount;
+    slot.Volume = std::clamp(volume, 0, 100);
     return (slot.Generation << kChannelBits) | static_cast<ChannelId>(channel + 1);
+}
+
+int AudioOutput::State::ChannelOf(ChannelId channel) const
+{
+    if (!Open || channel == 0)
+        return -1;
+    const int index = static_cast<int>(channel & ((1u << kChannelBits) - 1)) - 1;
+    if (index < 0 || index >= kMixerChannels)
+        return -1;
+    if (Slots[index].Generation != (channel >> kChannelBits) || !Sounding(index))
+        return -1;
+    return index;
 }
 
 bool AudioOutput::IsActive(ChannelId channel) const
 {
-    if (!state_->Open || state_->Paused || channel == 0)
-        return false;
-    const int index = static_cast<int>(channel & ((1u << kChannelBits) - 1)) - 1;
-    if (index < 0 || index >= kMixerChannels)
-        return false;
-    return state_->Slots[index].Generation == (channel >> kChannelBits) && state_->Sounding(index);
+    return !state_->Paused && state_->ChannelOf(channel) >= 0;
+}
+
+int AudioOutput::Volume(ChannelId channel) const
+{
+    const int index = state_->ChannelOf(channel);
+    return index < 0 ? -1 : state_->Slots[index].Volume;
 }
 
 void AudioOutput::StopSample(SampleId sample)

@@ -47,6 +47,8 @@ public:
     // True while the playback is sounding: false once it ended, was stopped or taken over,
     // and while the output is paused.
     bool IsActive(ChannelId channel) const;
+    // The volume 0..100 a sounding playback was started at; -1 when it is not sounding.
+    int Volume(ChannelId channel) const;
     // Stops every playback of `sample`.
     void StopSample(SampleId sample);
 

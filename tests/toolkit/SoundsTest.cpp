@@ -17,10 +17,15 @@ namespace
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// Chooses the dummy driver before the sound set below opens its output.
+struct DummyDriver {
+    DummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
 class SoundSet : public ::testing::Test
 {
 protected:
-    SoundSet() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    DummyDriver driver;
     test::SoundArchive files;
     test::FakeSoundSettings settings;
     TSounds sounds {files.Archive, settings};
