@@ -361,5 +361,53 @@ TEST_F(EditTest, AnEditFocusedBeforeItsFirstFrameDrawsInsideTheField)
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(EditTest, RandomKeysMouseAndTextChangesStayInBounds)
+{
+    // Any mix of keys, typing, mouse leaves and frames keeps the selection text a true copy of
+    // the selected characters. Text set from outside (which keeps the old selection, as it
+    // does) is mixed in afterwards: then only staying in bounds is checked.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const std::uint16_t keys[]
+        = {vk::Back, vk::Delete, vk::Home, vk::End, vk::Left, vk::Right, 'A', 'C', 'X', 'V'};
+    const ShiftState shifts[]
+        = {ShiftState::None, ShiftState::Shift, ShiftState::Ctrl, ShiftState::Shift | ShiftState::Ctrl};
+    edit->MaxLength = 12;
+    for (bool outsideText : {false, true}) {
+        Start("", 0);
+        for (int step = 0; step < 20000; ++step) {
+            switch (next(6)) {
+            case 0:
+            case 1:
+                Key(keys[next(10)], shifts[next(4)]);
+                break;
+            case 2:
+                Type(static_cast<char>(next(256)));
+                break;
+            case 3:
+                if (next(8) == 0)
+                    edit->MouseLeave();
+                else if (outsideText && next(8) == 0)
+                    edit->SetText(std::string(next(20), static_cast<char>('a' + next(26))));
+                break;
+            case 4:
+                if (next(16) == 0)
+                    engine.Draw();
+                break;
+            default:
+                edit->PasswordChar = next(2) ? '*' : '\0';
+                break;
+            }
+            if (!outsideText && edit->SelLength > 0) {
+                const int from = std::min(edit->SelAnchor, edit->CaretPos);
+                ASSERT_EQ(edit->SelText, edit->Text().substr(from, edit->SelLength)) << "step " << step;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace korvella
