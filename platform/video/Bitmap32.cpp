@@ -194,10 +194,7 @@ void Bitmap32::WriteTo(Surface& dst, int x, int y, const Rect& srcRect) const
     if (!Clip(BoundsRect(), dst.ClientRect(), s, x, y))
         return;
     for (int row = 0; row < s.Height(); ++row) {
-        const Color32* in = Row(s.Top + row) + s.Left;
-        std::uint16_t* out = dst.Row(y + row) + x;
-        for (int i = 0; i < s.Width(); ++i)
-            out[i] = ToRgb565(in[i]);
+        pixel::PackRow565(Row(s.Top + row) + s.Left, dst.Row(y + row) + x, s.Width());
     }
 }
 
@@ -225,10 +222,7 @@ void Bitmap32::DrawTo(Bitmap32& dst, int x, int y, const Rect& srcRect) const
     }
     const auto master = static_cast<std::uint32_t>(masterAlpha_);
     for (int row = 0; row < s.Height(); ++row) {
-        const Color32* in = Row(s.Top + row) + s.Left;
-        Color32* out = dst.Row(y + row) + x;
-        for (int i = 0; i < s.Width(); ++i)
-            out[i] = pixel::Blend(in[i], out[i], master);
+        pixel::BlendRow(Row(s.Top + row) + s.Left, dst.Row(y + row) + x, s.Width(), master);
     }
 }
 

@@ -68,6 +68,60 @@ inline std::uint16_t Blend565(Color32 src, std::uint16_t dst, std::uint32_t mast
     return ToRgb565(Over(src, FromRgb565(dst), a));
 }
 
+// A row of pixels to RGB565 (alpha dropped), eight at a time with SSE2 where available.
+inline void PackRow565(const Color32* in, std::uint16_t* out, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i redMask = _mm_set1_epi32(0xF800);
+    const __m128i greenMask = _mm_set1_epi32(0x07E0);
+    const __m128i blueMask = _mm_set1_epi32(0x001F);
+    // SSE2 packs 32-bit lanes to 16 bits only with signed saturation: move the 0..FFFF values
+    // into the signed range first and back after.
+    const __m128i bias32 = _mm_set1_epi32(0x8000);
+    const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
+    const auto pack4 = [&](__m128i p) {
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 8), redMask),
+                                           _mm_and_si128(_mm_srli_epi32(p, 5), greenMask)),
+            _mm_and_si128(_mm_srli_epi32(p, 3), blueMask));
+        return _mm_sub_epi32(v, bias32);
+    };
+    for (; i + 8 <= count; i += 8) {
+        const __m128i a = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        const __m128i b = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(_mm_packs_epi32(a, b), bias16));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = ToRgb565(in[i]);
+}
+
+// Blends a row of pixels onto another by their alpha times `master`. Groups of four that are
+// all invisible are skipped and, at full master alpha, groups all opaque are copied, which is
+// most of a card or a glyph.
+inline void BlendRow(const Color32* in, Color32* out, int count, std::uint32_t master)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            continue;
+        if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+            continue;
+        }
+        for (int k = i; k < i + 4; ++k)
+            out[k] = Blend(in[k], out[k], master);
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = Blend(in[i], out[i], master);
+}
+
 // Linear mix of two pixels, `w` 0..256 the weight of `b`; equal inputs come out unchanged.
 inline Color32 Lerp(Color32 a, Color32 b, std::uint32_t w)
 {

@@ -218,3 +218,32 @@ TEST(Bitmap32, ReadingASurfaceExpandsEverySixteenBitValueLikeFromRgb565)
     for (int v = 0; v <= 0xFFFF; ++v)
         ASSERT_EQ(b.Pixel(v & 0xFF, v >> 8), FromRgb565(static_cast<std::uint16_t>(v))) << v;
 }
+
+TEST(Bitmap32, RowBlendsAgreeWithThePixelArithmeticInEveryGroupKind)
+{
+    // Groups of four all invisible, all opaque and mixed, then a ragged tail.
+    const Color32 row[] = {0x00FF0000u, 0x00123456u, 0x00000000u, 0x00FFFFFFu, 0xFF00FF00u, 0xFF102030u,
+        0xFFFFFFFFu, 0xFF000000u, 0x80FF0000u, 0xFF00FF00u, 0x00FFFFFFu, 0x40404040u, 0xFF0000FFu,
+        0x7F7F7F7Fu, 0x00FF00FFu};
+    constexpr int kCount = static_cast<int>(std::size(row));
+    for (int master : {255, 128, 0}) {
+        Bitmap32 src(kCount, 1);
+        for (int x = 0; x < kCount; ++x)
+            src.SetPixel(x, 0, row[x]);
+        src.SetDrawMode(DrawMode::Blend);
+        src.SetMasterAlpha(master);
+        Bitmap32 dst(kCount, 1);
+        for (int x = 0; x < kCount; ++x)
+            dst.SetPixel(x, 0, MakeColor32(10 * x, 200 - 7 * x, 90, 255 - x));
+        const Bitmap32 before = dst;
+        src.DrawTo(dst, 0, 0);
+        for (int x = 0; x < kCount; ++x)
+            EXPECT_EQ(dst.Pixel(x, 0), ReferenceBlend(row[x], before.Pixel(x, 0), master))
+                << x << " master " << master;
+        // And written to a surface eight at a time plus a tail, every pixel packs as alone.
+        Surface out(kCount, 1);
+        dst.WriteTo(out, 0, 0);
+        for (int x = 0; x < kCount; ++x)
+            EXPECT_EQ(out.Pixel(x, 0), ToRgb565(dst.Pixel(x, 0))) << x;
+    }
+}
