@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
+#include <pthread.h>
 #include <stdlib.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -46,7 +49,25 @@ public:
         server = std::make_unique<Server>(config);
         server->Accounts().CreateAccount(
             "bench", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw"), *ParseAmountText("1000.00"));
-        loop = std::thread([this] { server->Run(false); });
+        loop = std::thread([this] {
+            loopThread = pthread_self();
+            pthread_setname_np(loopThread, "server-loop");
+            ready = true;
+            server->Run(false);
+        });
+        while (!ready) {
+            std::this_thread::yield();
+        }
+    }
+
+    // CPU time the server's event loop thread has used so far, whatever else the machine is doing.
+    double LoopCpuSeconds() const
+    {
+        clockid_t clock {};
+        timespec used {};
+        if (pthread_getcpuclockid(loopThread, &clock) != 0 || clock_gettime(clock, &used) != 0)
+            return 0;
+        return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
     }
     ~BenchServer()
     {
@@ -64,11 +85,14 @@ private:
     std::filesystem::path dir;
     std::unique_ptr<Server> server;
     std::thread loop;
+    pthread_t loopThread {};
+    std::atomic<bool> ready {false};
 };
 
 struct LoadResult {
     std::vector<double> latenciesMs;
     double seconds = 0;
+    double serverCpuSeconds = 0;
     std::size_t failures = 0;
     int finishedSessions = 0;
 };
@@ -129,18 +153,25 @@ private:
             stream.lowest_layer().close(ignored);
             return;
         }
+        if (due <= Clock::now()) {
+            Send();
+            return;
+        }
         timer.expires_at(due);
-        timer.async_wait([self = shared_from_this()](const std::error_code&) {
-            const auto sentDue = self->due;
-            self->Exchange("account\r\n", [self, sentDue](const std::string& reply) {
-                if (reply.rfind("0:account=", 0) != 0)
-                    return self->Fail();
-                const auto now = Clock::now();
-                self->result.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(now - sentDue).count());
-                self->due = self->interval == Clock::duration::zero() ? now : sentDue + self->interval;
-                self->Next();
-            });
+        timer.async_wait([self = shared_from_this()](const std::error_code&) { self->Send(); });
+    }
+
+    void Send()
+    {
+        const auto sentDue = due;
+        Exchange("account\r\n", [self = shared_from_this(), sentDue](const std::string& reply) {
+            if (reply.rfind("0:account=", 0) != 0)
+                return self->Fail();
+            const auto now = Clock::now();
+            self->result.latenciesMs.push_back(
+                std::chrono::duration<double, std::milli>(now - sentDue).count());
+            self->due = self->interval == Clock::duration::zero() ? now : sentDue + self->interval;
+            self->Next();
         });
     }
 
@@ -207,12 +238,14 @@ LoadResult RunLoad(const BenchServer& server, int sessions, int rounds, double c
     std::vector<std::shared_ptr<LoadSession>> all;
     int up = 0;
     Clock::time_point start;
+    double cpuAtStart = 0;
     for (int i = 0; i < sessions; ++i) {
         all.push_back(std::make_shared<LoadSession>(io, tls, result, rounds, interval));
         all.back()->Start(server.Port(), [&, sessions] {
             if (++up < sessions)
                 return;
             start = Clock::now();
+            cpuAtStart = server.LoopCpuSeconds();
             for (std::size_t k = 0; k < all.size(); ++k)
                 all[k]->Go(start + interval * static_cast<long>(k) / sessions);
         });
@@ -226,6 +259,7 @@ LoadResult RunLoad(const BenchServer& server, int sessions, int rounds, double c
     // Runs until every session has finished its rounds (then only the limit timer is left).
     while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.serverCpuSeconds = server.LoopCpuSeconds() - cpuAtStart;
     limit.cancel();
     all.clear();
     return result;
@@ -249,6 +283,12 @@ void Report(benchmark::State& state, const LoadResult& result, int sessions)
     state.counters["p50_ms"] = Percentile(result.latenciesMs, 0.50);
     state.counters["p99_ms"] = Percentile(result.latenciesMs, 0.99);
     state.counters["max_ms"] = Percentile(result.latenciesMs, 1.0);
+    // The server's own cost per command, and the rate one core would sustain at that cost: figures that hold
+    // even when other work on the machine slows the run down.
+    const double commands = static_cast<double>(result.latenciesMs.size());
+    state.counters["server_us_per_cmd"] = commands > 0 ? result.serverCpuSeconds * 1e6 / commands : 0;
+    state.counters["server_core_cmds_per_s"]
+        = result.serverCpuSeconds > 0 ? commands / result.serverCpuSeconds : 0;
 }
 
 // Baseline: one session asking as fast as it can.
