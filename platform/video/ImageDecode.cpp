@@ -468,7 +468,7 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, std::string_view nam
             name, "JPEG", "has an unusable size " + std::to_string(width) + " x " + std::to_string(height));
     if (errors.Base.msg_code == JWRN_JPEG_EOF || errors.Base.msg_code == JERR_INPUT_EOF)
         return Fail(name, "JPEG", "data ends early (truncated file)");
-    return Fail(name, "JPEG", std::string("is damaged: ") + errors.Message);
+    return Fail(name, "JPEG", std::string("cannot be decoded: ") + errors.Message);
 }
 
 DecodeResult DecodeImage(std::span<const std::uint8_t> data, std::string_view name)
