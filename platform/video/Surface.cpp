@@ -189,6 +189,18 @@ void Surface::DrawAlpha(
         return;
     const bool keyed = transparent && src.HasColorKey();
     const std::uint16_t key = src.ColorKey();
+    // A one-pixel picture stretched over an area (the screens' invisible or plain scene
+    // backgrounds) is a fill, or nothing at all when that pixel is the key.
+    if (srcRect.Width() == 1 && srcRect.Height() == 1
+        && src.ClientRect().Contains(srcRect.Left, srcRect.Top)) {
+        const std::uint16_t p = src.Row(srcRect.Top)[srcRect.Left];
+        if (keyed && p == key)
+            return;
+        if (alpha == 255) {
+            FillRect(d, p);
+            return;
+        }
+    }
     // Source columns for every destination column, computed once per call.
     std::vector<int> columns(static_cast<std::size_t>(d.Width()));
     for (int x = d.Left; x < d.Right; ++x)

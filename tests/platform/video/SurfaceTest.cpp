@@ -194,3 +194,27 @@ TEST(Surface, DrawAlphaMixesByOpacity)
         EXPECT_EQ(dst.Pixel(1, 0), 0) << "key pixel stays untouched at alpha " << c.Alpha;
     }
 }
+
+TEST(Surface, OnePixelPicturesStretchAsFillsOrNothing)
+{
+    Surface dot(1, 1);
+    dot.SetPixel(0, 0, 0);
+    dot.SetColorKey(0); // an invisible scene background: black, black transparent
+    Surface screen(8, 6);
+    screen.Fill(kRed);
+    screen.StretchDraw({0, 0, 8, 6}, dot, dot.ClientRect(), true);
+    screen.DrawAlpha({0, 0, 8, 6}, dot, dot.ClientRect(), true, 100);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(screen.Pixel(x, y), kRed);
+    // Drawn opaque it is a black fill, clipped to the screen.
+    screen.StretchDraw({-2, 3, 5, 9}, dot, dot.ClientRect(), false);
+    EXPECT_EQ(screen.Pixel(0, 3), 0);
+    EXPECT_EQ(screen.Pixel(4, 5), 0);
+    EXPECT_EQ(screen.Pixel(5, 5), kRed);
+    EXPECT_EQ(screen.Pixel(4, 2), kRed);
+    // Half transparent it mixes like any other picture.
+    dot.ClearColorKey();
+    screen.DrawAlpha({6, 0, 8, 2}, dot, dot.ClientRect(), true, 128);
+    EXPECT_EQ(screen.Pixel(7, 1), ToRgb565(127, 0, 0));
+}
