@@ -17,7 +17,8 @@ namespace
 {
 
 constexpr int kLogicalWidth = 800;
-constexpr int kFullScreenHeight = 600;
+constexpr int kWindowHeight = 604;
+constexpr int kFullScreenHeight = 600; // a full display showed 600 of the 604 rows
 constexpr int kSmallestClientWidth = 400;
 constexpr int kSmallestClientHeight = 302;
 
@@ -199,8 +200,10 @@ int GameWindow::Height() const
 
 Rect GameWindow::LogicalSource() const
 {
-    const int height = lastFrame_.Height() > 0 ? lastFrame_.Height() : 604;
-    return {0, 0, kLogicalWidth, fullScreen_ ? std::min(height, kFullScreenHeight) : height};
+    // Before the first frame the logical screen is the back surface's usual size.
+    const int width = lastFrame_.Width() > 0 ? lastFrame_.Width() : kLogicalWidth;
+    const int height = lastFrame_.Height() > 0 ? lastFrame_.Height() : kWindowHeight;
+    return {0, 0, width, fullScreen_ ? std::min(height, kFullScreenHeight) : height};
 }
 
 Letterbox GameWindow::CurrentLetterbox() const

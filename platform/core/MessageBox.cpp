@@ -1,4 +1,5 @@
 // Modal message boxes through SDL, answered by a handler or the first button when headless.
+#include "platform/core/Cp1251.h"
 #include "platform/core/Headless.h"
 #include "platform/core/MessageLoop.h"
 
@@ -90,7 +91,9 @@ MessageBoxAnswer ShowMessageBox(
                 flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
             data.push_back({flags, static_cast<int>(i), specs[i].text});
         }
-        const SDL_MessageBoxData box {FlagsOf(icon), nullptr, caption.c_str(), text.c_str(),
+        const std::string utf8Caption = Cp1251ToUtf8(caption);
+        const std::string utf8Text = Cp1251ToUtf8(text);
+        const SDL_MessageBoxData box {FlagsOf(icon), nullptr, utf8Caption.c_str(), utf8Text.c_str(),
             static_cast<int>(data.size()), data.data(), nullptr};
         int chosen = -1;
         if (SDL_ShowMessageBox(&box, &chosen) == 0) {
@@ -100,7 +103,7 @@ MessageBoxAnswer ShowMessageBox(
         }
     }
     // Nobody can see a box: say it on the error stream so the message is not lost.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
     return specs.front().answer;
 }
 

@@ -143,8 +143,9 @@ enum class MessageBoxIcon { None, Information, Warning, Error, Question };
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
 
-// A modal message box. Headless, it is not shown: the handler set below (or, without
-// one, the first button's answer) decides.
+// A modal message box; text and caption are Windows-1251 like every interface text. A
+// handler set below sees and answers every box. Without one, a headless program writes the
+// box to the error stream and takes the first button's answer.
 MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
     MessageBoxIcon icon = MessageBoxIcon::None, MessageBoxButtons buttons = MessageBoxButtons::Ok);
 

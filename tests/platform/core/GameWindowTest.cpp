@@ -266,6 +266,33 @@ TEST_F(GameWindowTest, KeysArriveAsVirtualKeysAndCyrillicTextAsWindows1251)
         typed);
 }
 
+TEST_F(GameWindowTest, FullScreenShowsTheTop600RowsScaledToTheDisplay)
+{
+    Surface& back = drawing->BackSurface();
+    back.Fill(ToRgb565(255, 255, 255));
+    back.FillRect({0, 600, 800, 604}, ToRgb565(255, 0, 0)); // the rows a display never showed
+    drawing->Flip();
+    window->SetFullScreen(true);
+    MessageLoop::Instance().ProcessMessages();
+    ASSERT_TRUE(window->FullScreen());
+    const RgbImage frame = window->CaptureFrame();
+    EXPECT_EQ(800, frame.Width);
+    EXPECT_EQ(600, frame.Height);
+    const RgbImage shown = window->CaptureWindow();
+    const Rect picture = window->CurrentLetterbox().Picture();
+    ASSERT_FALSE(picture.Empty());
+    EXPECT_EQ((Rgb {255, 255, 255}), At(shown, picture.Left, picture.Bottom - 1));
+
+    std::vector<int> at;
+    window->OnMouseDown = [&](MouseButton, ShiftState, int x, int y) { at = {x, y}; };
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, picture.Right - 1, picture.Bottom - 1));
+    EXPECT_EQ((std::vector<int> {799, 599}), at);
+
+    window->SetFullScreen(false);
+    MessageLoop::Instance().ProcessMessages();
+    EXPECT_EQ(604, window->CaptureFrame().Height);
+}
+
 TEST_F(GameWindowTest, FocusChangesActivateAndDeactivateOnce)
 {
     std::vector<std::string> seen;
