@@ -7,6 +7,7 @@
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>

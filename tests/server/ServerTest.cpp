@@ -32,12 +32,15 @@ protected:
         config.Port = 0;
         config.DecoyCost = PasswordHasher::MinimumCost();
         config.LoginLimits = LoginLimits {5, 20, std::chrono::seconds(300), 65536};
+        Tune(config);
         server = std::make_unique<Server>(config);
         const PasswordHasher hasher(PasswordHasher::MinimumCost());
         for (const auto& [name, balance] : accounts)
             server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
         loop = std::thread([this] { server->Run(false); });
     }
+
+    virtual void Tune(ServerConfig&) { }
 
     void TearDown() override
     {
@@ -225,6 +228,45 @@ TEST_F(ServerTest, StopClosesOpenConnectionsAndReturns)
     EXPECT_TRUE(busy->WaitForClose());
     loop.join();
     loop = std::thread([] {});
+}
+
+// A server with short time limits and room for only two connections.
+class ServerLimitsTest : public ServerTest
+{
+protected:
+    void Tune(ServerConfig& config) override
+    {
+        config.HandshakeTimeout = std::chrono::seconds(1);
+        config.IdleTimeout = std::chrono::seconds(1);
+        config.MaxSessions = 2;
+    }
+};
+
+TEST_F(ServerLimitsTest, SilentPeersAreClosedAndExtraConnectionsRefused)
+{
+    auto first = Connect();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Ask("ping"), "pong");
+    // A TCP connection that never starts its handshake holds the second place until its time runs out.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval limit {10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string()));
+    char byte = 0;
+    EXPECT_EQ(::read(fd, &byte, 1), 0) << "the silent connection was not closed";
+    ::close(fd);
+    // The idle first connection is gone too, and the places are free again.
+    EXPECT_TRUE(first->WaitForClose());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    auto later = Connect();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->Ask("ping"), "pong");
 }
 
 } // namespace
