@@ -67,6 +67,7 @@ void MessageLoop::EnsureEvents()
         throw std::runtime_error(std::string("Cannot start the event queue: ") + SDL_GetError());
     wakeEventType_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&MessageLoop::OnSdlEventWatched, this);
+    std::lock_guard lock(mutex_); // other threads read it when deciding to push a wake-up
     eventsReady_ = true;
 }
 
