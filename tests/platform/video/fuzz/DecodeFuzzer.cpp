@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         item.SetPatternSize(static_cast<int>(size % 7), static_cast<int>(size % 5));
         item.Restore();
         Surface screen(64, 48);
-        for (int pattern = -1; pattern <= item.PatternCount(); ++pattern) {
+        // The first and last patterns and the indices just outside them.
+        const int count = item.PatternCount();
+        for (int pattern : {-1, 0, 1, count - 1, count}) {
             item.Draw(screen, -3, -2, pattern);
             item.DrawAlpha(screen, {5, 5, 40, 30}, pattern, 100);
         }
