@@ -1,0 +1,166 @@
+// The machine the three card tables share: cards and chips drawn in perspective, flips and
+// deal flights, chip stacks and the tray, the bouncing arrow, the button panel, the offline
+// shoe, the busy count and the entering and leaving of a table. A game owns one, made from its
+// layout, and adds its rules.
+#pragma once
+
+#include "games/cards/CardValue.h"
+#include "games/cards/TButtonPanel.h"
+#include "games/cards/TCardPainter.h"
+#include "games/cards/TCardTableContext.h"
+#include "games/cards/TShoe.h"
+#include "games/cards/TableLayout.h"
+#include "platform/video/Bitmap32.h"
+#include "platform/video/Surface.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvella
+{
+
+inline constexpr std::string_view kShoePicture = "pix\\CardFly1.jpg";
+inline constexpr std::string_view kArrowPicture = "pix\\BlackJack\\arrow.bmp";
+inline constexpr std::string_view kArrowMaskPicture = "pix\\BlackJack\\arrowa.bmp";
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+// Animations put back rows 0..559; the panel line below them stays as it is.
+inline constexpr int kAnimatedRows = 560;
+inline constexpr TPoint kShoeScreenPosition {643, 0};
+inline constexpr int kArrowBounce = 6;
+
+class TCardTable
+{
+public:
+    TCardTable(const TTableLayout& layout, TCardTableContext context);
+    TCardTable(const TCardTable&) = delete;
+    TCardTable& operator=(const TCardTable&) = delete;
+
+    const TTableLayout& Layout() const { return layout_; }
+    TCardTableContext& Context() { return context_; }
+
+    // --- Entering and leaving ---------------------------------------------------------------
+    // Music (when on), the pictures, the snapshot, a fresh shuffled shoe (blackjack and war),
+    // and the chip tray drawn into the background and the snapshot. On failure nothing stays
+    // loaded and the text names what could not be read; the caller returns to the title.
+    std::string EnterTable();
+    // The leave's own part: the arrow off, every picture and surface freed (once per entry, so a
+    // second call does nothing), the music stopped.
+    void LeaveTable();
+    bool Entered() const { return entered_; }
+
+    // --- Drawing -----------------------------------------------------------------------------
+    // One card lying at table point `centre`, posed by CardAngle, FlipProgress, ShadowOffset.
+    platform::Rect DrawCard(TPoint centre, TCardValue card, bool shadow, bool faceDown);
+    platform::Rect DrawChip(TPoint at, int chipIndex);
+    // Erases the box's stack area, writes "$" and the amount (when above 0) and draws the chips
+    // of `amount` dollars standing 60 units beyond the box at `box`.
+    void DrawChipStack(long long amount, TPoint box);
+    // Tray chips 5 down to 1 at their places on the screen.
+    void DrawChipTray();
+
+    // --- Animations --------------------------------------------------------------------------
+    // Turns the card over at `centre` and toggles `faceDown`.
+    void FlipCard(TPoint centre, TCardValue card, bool& faceDown);
+    // Flies a card from the shoe to `target` (player slot `slot`, or the dealer's). A card that
+    // does not stay face down lands and is turned face up (`faceDown` is set first, then
+    // toggled); one that stays face down is drawn at rest.
+    void DealCard(
+        int slot, bool toDealer, TPoint target, TCardValue card, bool& faceDown, bool staysFaceDown);
+    // Copies rows 0..559 of the screen into the snapshot, and puts them back.
+    void SnapshotRows();
+    void RestoreRows();
+    // Puts back the area of the card drawn last from the snapshot.
+    void RestoreLastCard();
+
+    float CardAngle = 0;
+    int FlipProgress = 0;
+    int ShadowOffset = 0;
+    platform::Surface& TableSnapshot() { return snapshot_; }
+
+    // --- Cards ------------------------------------------------------------------------------
+    // Online: card `card` of hand `hand` in `reply`. Offline: the next card of the shoe.
+    TCardValue ParseCard(std::string_view reply, int hand, int card);
+    TShoe& Shoe() { return shoe_; }
+    void ShuffleShoe() { shoe_.ShuffleShoe(); }
+    bool Online = false;
+
+    // --- The arrow -----------------------------------------------------------------------------
+    // The arrow marks the boxes whose turn it is. Hidden arrows are erased.
+    void ShowArrow(bool visible);
+    bool ArrowVisible() const { return arrowVisible_; }
+    // Draws the arrow over every box of `boxes` (erasing those it marked before when the set
+    // changed) and flips.
+    void DrawArrow(std::span<const TPoint> boxes);
+    // The 50 ms tick: redraws the arrow over `boxes` and moves the bounce on.
+    void ArrowTick(std::span<const TPoint> boxes);
+    int ArrowBob() const { return bob_; }
+    // Where the arrow over a box is drawn (its top-left corner) at the current bounce.
+    TPoint ArrowPosition(TPoint box) const;
+
+    // --- Buttons ---------------------------------------------------------------------------------
+    TButtonPanel& Buttons() { return panel_; }
+    bool HoverButtons(int x, int y);
+    void DrawButtons();
+    void ClearButtons() { panel_.ClearButtons(); }
+    int HotButton() const { return panel_.HotButton(); }
+    // The game's rules for which buttons the current state allows; run by EnableButtons.
+    std::function<void(TButtonStates&)> EnableRules;
+    void EnableButtons();
+
+    // --- Busy ------------------------------------------------------------------------------------
+    // Raised by every action for its whole length; the mouse handlers ignore clicks while above 0.
+    int BusyCount = 0;
+    bool Busy() const { return BusyCount > 0; }
+
+    void Flip();
+    void Wait(std::uint32_t ms);
+    platform::Surface& Screen();
+    platform::Surface& Background();
+
+private:
+    platform::StretchFilter CardFilter() const;
+    void EraseArrows();
+    bool Shadows() const;
+    int Speed() const;
+
+    const TTableLayout& layout_;
+    TCardTableContext context_;
+    TCardPainter painter_;
+    TButtonPanel panel_;
+    TShoe shoe_;
+    platform::Surface snapshot_;
+    platform::Bitmap32 shoePicture_;
+    platform::Bitmap32 arrow_;
+    bool entered_ = false;
+    bool animating_ = false;
+    platform::Rect lastCard_ {};
+
+    bool arrowVisible_ = false;
+    int bob_ = 0;
+    int step_ = 2;
+    std::vector<TPoint> arrowBoxes_;
+    std::vector<platform::Rect> arrowRects_;
+};
+
+// Holds the table busy for one action, however the action ends.
+class TBusyScope
+{
+public:
+    explicit TBusyScope(TCardTable& table)
+        : table_(table)
+    {
+        ++table_.BusyCount;
+    }
+    ~TBusyScope() { --table_.BusyCount; }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TCardTable& table_;
+};
+
+} // namespace korvella
