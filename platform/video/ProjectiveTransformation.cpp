@@ -74,7 +74,7 @@ PointF Apply(const Matrix& m, double x, double y)
     return {(m[0] * x + m[1] * y + m[2]) / w, (m[3] * x + m[4] * y + m[5]) / w};
 }
 
-// Keeps fixed-point conversions of far-away points from overflowing.
+// Keeps the integer bounds of far-away corners from overflowing.
 constexpr double kCoordinateLimit = 1 << 22;
 
 // Source rectangles beyond this many pixels from the origin are not transformed; their
