@@ -74,7 +74,7 @@ std::optional<std::vector<std::uint8_t>> CompressHeadless(std::span<const std::u
         static_cast<unsigned int>(content.size()), kBlockSize100k, 0, kDefaultWorkFactor);
     if (rc != BZ_OK || outSize < kBzipHeadlessPrefix.size())
         return std::nullopt;
-    if (!std::equal(kBzipHeadlessPrefix.begin(), kBzipHeadlessPrefix.end(), out.begin()))
+    if (std::memcmp(out.data(), kBzipHeadlessPrefix.data(), kBzipHeadlessPrefix.size()) != 0)
         return std::nullopt;
     out.resize(outSize);
     out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kBzipHeadlessPrefix.size()));

@@ -234,7 +234,8 @@ TEST_F(DataStreamTest, BadEntriesNameTheEntry)
         {"far", "beyond the entries"},
         {"absent", "not in the archive"},
     };
-    for (const auto& [name, expected] : cases) {
+    for (const auto& [entry, expected] : cases) {
+        const std::string name = entry; // a structured binding cannot be captured before C++20 in clang 14
         SCOPED_TRACE(name);
         ExpectError([&] { reader.GetStream(name); }, {"entry \"" + name + "\"", expected});
         EXPECT_EQ(reader.OutStream().Size(), 0u); // nothing of an earlier entry is left to be mistaken
