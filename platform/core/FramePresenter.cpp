@@ -155,7 +155,7 @@ void FramePresenter::RebuildLookup()
 }
 
 void FramePresenter::Present(const Surface& surface, const Rect& source, const PixelTarget& target,
-    const Rect& picture, ScaleMode mode)
+    const Rect& picture, ScaleMode mode, Bars bars)
 {
     if (target.Pixels == nullptr || target.Width <= 0 || target.Height <= 0)
         return;
@@ -166,7 +166,8 @@ void FramePresenter::Present(const Surface& surface, const Rect& source, const P
         FillOutside(target, {});
         return;
     }
-    FillOutside(target, picture);
+    if (bars == Bars::Draw)
+        FillOutside(target, picture);
     const bool wholeFactor = picture.Width() % src.Width() == 0 && picture.Height() % src.Height() == 0;
     if (mode == ScaleMode::Sharp || wholeFactor)
         PresentNearest(surface, src, target, picture);

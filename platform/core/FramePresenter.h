@@ -51,8 +51,11 @@ public:
     // Draws `source` (clipped to the surface) into `picture` of the target and fills the rest
     // of the target black. Whole-factor and Sharp scaling take the nearest pixel; other sizes
     // in Smooth mode are filtered bilinearly.
+    // `bars` may say the target already has black bars around this very picture (the same
+    // window surface as last time), which saves redrawing them every frame.
+    enum class Bars { Draw, AlreadyBlack };
     void Present(const Surface& surface, const Rect& source, const PixelTarget& target, const Rect& picture,
-        ScaleMode mode);
+        ScaleMode mode, Bars bars = Bars::Draw);
 
     // The shown colour of one 16-bit pixel, in the target layout.
     std::uint32_t Shown(std::uint16_t pixel) const { return lut_[pixel]; }

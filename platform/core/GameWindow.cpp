@@ -126,6 +126,7 @@ GameWindow::~GameWindow()
 
 void GameWindow::Show()
 {
+    barsDrawn_ = {};
     if (visible_)
         return;
     SDL_ShowWindow(window_.get());
@@ -163,6 +164,7 @@ void GameWindow::SetCaption(const std::string& caption)
 
 void GameWindow::SetFullScreen(bool fullScreen)
 {
+    barsDrawn_ = {};
     if (fullScreen == fullScreen_)
         return;
     if (SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -179,6 +181,7 @@ void GameWindow::SetScaleMode(ScaleMode mode)
 
 void GameWindow::SetClientSize(int width, int height)
 {
+    barsDrawn_ = {};
     SDL_SetWindowSize(
         window_.get(), std::max(width, kSmallestClientWidth), std::max(height, kSmallestClientHeight));
     PresentLast();
@@ -293,6 +296,7 @@ void GameWindow::HandleWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        barsDrawn_ = {};
         PresentLast();
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -329,9 +333,14 @@ void GameWindow::PresentLast()
         presenter_.SetLayout(*layout);
         if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)
             return;
+        // The bars stay black in the window surface until it is made anew or the picture moves.
+        const BarsDrawn now {
+            screen->pixels, screen->w, screen->h, screen->pitch, letterbox.Picture(), *layout};
+        const auto bars = now == barsDrawn_ ? FramePresenter::Bars::AlreadyBlack : FramePresenter::Bars::Draw;
         presenter_.Present(lastFrame_, LogicalSource(),
             {static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w, screen->h},
-            letterbox.Picture(), scale_);
+            letterbox.Picture(), scale_, bars);
+        barsDrawn_ = now;
         if (SDL_MUSTLOCK(screen))
             SDL_UnlockSurface(screen);
     } else {

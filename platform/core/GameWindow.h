@@ -108,6 +108,17 @@ private:
     int eventHandler_ = 0;
     WindowInput input_;
     FramePresenter presenter_;
+    // Where black bars were last drawn, so unchanged bars are not drawn again every frame.
+    struct BarsDrawn {
+        const void* Pixels = nullptr;
+        int Width = 0;
+        int Height = 0;
+        int Pitch = 0;
+        Rect Picture;
+        PixelLayout Layout;
+        friend bool operator==(const BarsDrawn&, const BarsDrawn&) = default;
+    };
+    BarsDrawn barsDrawn_;
     Surface lastFrame_;
     bool hasFrame_ = false;
 };

@@ -150,6 +150,19 @@ TEST(FramePresenterTest, SmoothScalingOfGradientsStaysMonotonicPerChannel)
     EXPECT_EQ(255u, green(0, 1079));
 }
 
+TEST(FramePresenterTest, BarsAlreadyBlackAreLeftAlone)
+{
+    Surface surface(1, 1);
+    surface.Fill(0xFFFF);
+    FramePresenter presenter;
+    Target target(3, 1);
+    presenter.Present(surface, surface.ClientRect(), target.view, {1, 0, 2, 1}, ScaleMode::Sharp,
+        FramePresenter::Bars::AlreadyBlack);
+    EXPECT_EQ(0x12345678u, target.At(0, 0)); // untouched
+    EXPECT_EQ(0xFFFFFFFFu, target.At(1, 0));
+    EXPECT_EQ(0x12345678u, target.At(2, 0));
+}
+
 TEST(FramePresenterTest, OnlyTheSourceRectangleIsShown)
 {
     Surface surface(4, 4);
