@@ -117,20 +117,22 @@ struct BmpInfo {
     bool HasMasks = false;
 };
 
-// Reads the run-length coded rows (8 or 4 bits per index) into palette indices;
-// pixels the codes skip stay index 0. Returns an error text or empty.
-std::string DecodeRle(const Reader& in, const BmpInfo& info, std::vector<std::uint8_t>& indices)
+// Reads the run-length coded rows (8 or 4 bits per index, stored bottom-up) straight into
+// the bitmap; pixels the codes skip keep the colour of palette entry 0. Returns an error
+// text or empty.
+std::string DecodeRle(const Reader& in, const BmpInfo& info, Bitmap32& bitmap)
 {
     const auto width = static_cast<std::size_t>(info.Width);
     const auto height = static_cast<std::size_t>(info.Height);
-    indices.assign(width * height, 0);
+    bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
+    bitmap.Clear(info.Palette[0]);
     std::size_t pos = info.PixelOffset;
     std::size_t x = 0;
     std::size_t y = 0; // counted from the first stored row
     const bool four = info.Compression == kBiRle4;
     const auto put = [&](std::size_t px, std::uint32_t index) {
         if (px < width && y < height)
-            indices[y * width + px] = static_cast<std::uint8_t>(index);
+            bitmap.Row(static_cast<int>(height - 1 - y))[px] = info.Palette[index & 0xFF];
     };
     while (true) {
         if (!in.Has(pos, 2))
@@ -435,20 +437,10 @@ DecodeResult DecodeBmp(std::span<const std::uint8_t> data, std::string_view name
         return Fail(name, "BMP", problem);
     if (info.Compression != kBiRle8 && info.Compression != kBiRle4)
         return DecodeBmpRows(in, info, name);
-    std::vector<std::uint8_t> indices;
-    const std::string rleProblem = DecodeRle(in, info, indices);
+    Bitmap32 bitmap;
+    const std::string rleProblem = DecodeRle(in, info, bitmap);
     if (!rleProblem.empty())
         return Fail(name, "BMP", rleProblem);
-    const int width = static_cast<int>(info.Width);
-    const int height = static_cast<int>(info.Height);
-    Bitmap32 bitmap(width, height);
-    for (int row = 0; row < height; ++row) {
-        Color32* out = bitmap.Row(height - 1 - row);
-        const std::uint8_t* in8
-            = indices.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x)
-            out[x] = info.Palette[in8[x]];
-    }
     return bitmap;
 }
 

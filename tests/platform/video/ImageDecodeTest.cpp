@@ -205,3 +205,70 @@ TEST(ImageDecode, CorruptJpegBodyIsAnErrorNotAGuess)
     EXPECT_FALSE(result.Ok());
     EXPECT_FALSE(result.ErrorMessage().empty());
 }
+
+namespace
+{
+
+// A BMP with a 40-byte header around hand-written pixel data.
+std::vector<std::uint8_t> RawBmp(int width, int height, int bits, std::uint32_t compression,
+    const std::vector<Color32>& palette, const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> out;
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto offset = static_cast<std::uint32_t>(14 + 40 + palette.size() * 4);
+    out.insert(out.end(), {'B', 'M'});
+    put32(offset + static_cast<std::uint32_t>(pixels.size()));
+    put32(0);
+    put32(offset);
+    put32(40);
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    out.insert(out.end(), {1, 0, static_cast<std::uint8_t>(bits), 0});
+    put32(compression);
+    for (int i = 0; i < 3; ++i)
+        put32(0);
+    put32(static_cast<std::uint32_t>(palette.size()));
+    put32(0);
+    for (Color32 c : palette)
+        put32(c & 0x00FFFFFFu);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+} // namespace
+
+TEST(ImageDecode, RunLengthCodesRunsLiteralsMovesAndEndsOfLine)
+{
+    const Color32 black = MakeColor32(0, 0, 0);
+    const Color32 red = MakeColor32(255, 0, 0);
+    const Color32 green = MakeColor32(0, 255, 0);
+    const Color32 blue = MakeColor32(0, 0, 255);
+    const std::vector<Color32> palette {black, red, green, blue};
+    // Bottom row: literal 1 2 3 (padded to an even count), a run of one 1, end of line; then
+    // a move two right and one up past the middle row, a run of two 3s, end of picture.
+    const auto rle8 = RawBmp(4, 3, 8, 1, palette, {0, 3, 1, 2, 3, 0, 1, 1, 0, 0, 0, 2, 2, 1, 2, 3, 0, 1});
+    const DecodeResult eight = DecodeBmp(rle8);
+    ASSERT_TRUE(eight.Ok()) << eight.ErrorMessage();
+    const Color32 expected[3][4]
+        = {{black, black, blue, blue}, {black, black, black, black}, {red, green, blue, red}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(eight.Value().Pixel(x, y), expected[y][x]) << x << "," << y;
+
+    // Four-bit codes: a run alternates the two indices of its byte; a literal of three.
+    const auto rle4 = RawBmp(7, 1, 4, 2, palette, {4, 0x12, 0, 3, 0x31, 0x20, 0, 1});
+    const DecodeResult four = DecodeBmp(rle4);
+    ASSERT_TRUE(four.Ok()) << four.ErrorMessage();
+    const Color32 row[] = {red, green, red, green, blue, red, green};
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(four.Value().Pixel(x, 0), row[x]) << x;
+
+    // Codes that run past the picture are cut off, not written outside it.
+    const auto wide = RawBmp(2, 1, 8, 1, palette, {200, 1, 0, 2, 9, 9, 5, 3, 0, 1});
+    const DecodeResult cut = DecodeBmp(wide);
+    ASSERT_TRUE(cut.Ok()) << cut.ErrorMessage();
+    EXPECT_EQ(cut.Value().Pixel(1, 0), red);
+}
