@@ -17,12 +17,12 @@ namespace
 std::mutex gHandlerMutex;
 MessageBoxHandler gHandler;
 
-struct ButtonSpec {
+struct ButtonChoice {
     MessageBoxAnswer answer;
     const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(MessageBoxButtons buttons)
+std::vector<ButtonChoice> ButtonsOf(MessageBoxButtons buttons)
 {
     switch (buttons) {
     case MessageBoxButtons::Ok:
@@ -73,23 +73,23 @@ MessageBoxAnswer ShowMessageBox(
     if (handler)
         return handler(text, caption, icon, buttons);
 
-    const auto specs = ButtonsOf(buttons);
+    const auto choices = ButtonsOf(buttons);
     if (!IsHeadless()) {
         // Enter takes the first button; Escape and closing the box take the cautious one:
         // Cancel where there is one, otherwise the last button.
-        std::size_t cautious = specs.size() - 1;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            if (specs[i].answer == MessageBoxAnswer::Cancel)
+        std::size_t cautious = choices.size() - 1;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            if (choices[i].answer == MessageBoxAnswer::Cancel)
                 cautious = i;
         }
         std::vector<SDL_MessageBoxButtonData> data;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < choices.size(); ++i) {
             Uint32 flags = 0;
             if (i == 0)
                 flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
             if (i == cautious)
                 flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            data.push_back({flags, static_cast<int>(i), specs[i].text});
+            data.push_back({flags, static_cast<int>(i), choices[i].text});
         }
         const std::string utf8Caption = Cp1251ToUtf8(caption);
         const std::string utf8Text = Cp1251ToUtf8(text);
@@ -97,14 +97,14 @@ MessageBoxAnswer ShowMessageBox(
             static_cast<int>(data.size()), data.data(), nullptr};
         int chosen = -1;
         if (SDL_ShowMessageBox(&box, &chosen) == 0) {
-            if (chosen >= 0 && chosen < static_cast<int>(specs.size()))
-                return specs[static_cast<std::size_t>(chosen)].answer;
-            return specs[cautious].answer;
+            if (chosen >= 0 && chosen < static_cast<int>(choices.size()))
+                return choices[static_cast<std::size_t>(chosen)].answer;
+            return choices[cautious].answer;
         }
     }
     // Nobody can see a box: say it on the error stream so the message is not lost.
     std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
-    return specs.front().answer;
+    return choices.front().answer;
 }
 
 } // namespace korvella::platform
