@@ -1,5 +1,4 @@
-// Speed of one title-screen-like frame: a 60-sprite tree of pictures and controls with text drawn
-// onto the 800x604 back surface, beside a memcpy of the whole back surface.
+// Speed of a title-like frame (60 sprites and controls with text) beside a back-surface memcpy.
 #include "platform/video/PictureItem.h"
 #include "platform/video/Surface.h"
 #include "toolkit/DXButton.h"

@@ -1,5 +1,4 @@
-// The sprite engine's face towards the drawing component: it takes the component's mouse and the
-// window's keys while attached and follows the component's surface through its life.
+// The sprite engine attached to the drawing component: its mouse, the window's keys, its surface.
 #pragma once
 
 #include "toolkit/GameSpriteEngine.h"

@@ -1,5 +1,4 @@
-// The text renderer of the screen controls: Windows-1251 text in a TrueType face, antialiased
-// and blended onto a 16-bit surface.
+// The controls' text renderer: Windows-1251 text, antialiased, blended onto a 16-bit surface.
 #pragma once
 
 #include "platform/video/Rgb565.h"

@@ -1,5 +1,4 @@
-// The engine attached to the drawing component: surface notifications, the window's mouse and
-// keys routed to the controls, and detaching (also from inside a click).
+// The engine on the drawing component: surface news, window input, detaching (even mid-click).
 #include "toolkit/GameEngine.h"
 
 #include "ToolkitTestKit.h"
