@@ -5,6 +5,7 @@
 #include "toolkit/DXGauge.h"
 #include "toolkit/DXLabel.h"
 #include "toolkit/DXScene.h"
+#include "toolkit/GameImageSprite.h"
 #include "toolkit/GameSpriteEngine.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,67 @@ TEST_F(ControlsTest, CheckBoxWithoutPictureDrawsItsOwnBoxAndCaption)
         for (int x = 0; x < 50; ++x)
             leftOfBox += surface.Pixel(x, y) != 0;
     EXPECT_EQ(leftOfBox, 0);
+}
+
+TEST_F(ControlsTest, CheckBoxCaptionGoesLeftRightOrAbove)
+{
+    auto* box = Create<TDXCheckBox>(scene);
+    box->X = 300;
+    box->Y = 300;
+    box->Width = 20;
+    box->Height = 20;
+    box->Caption = "Sound";
+    box->Font.Color = platform::MakeColor32(255, 0, 0);
+    const int cx = box->Font.TextWidth("Sound");
+    struct Case {
+        std::uint8_t position;
+        int left, right, top, bottom; // where the red caption pixels must lie
+    };
+    const Case cases[] = {
+        {TDXCheckBase::kCaptionLeft, 300 - cx - 3, 300 - 3, 295, 325},
+        {TDXCheckBase::kCaptionRight, 323, 323 + cx, 295, 325},
+        {TDXCheckBase::kCaptionAbove, 310 - cx / 2 - 1, 310 + cx / 2 + 1, 270, 300},
+    };
+    for (const Case& c : cases) {
+        box->CaptionPosition = c.position;
+        surface.Fill(0);
+        engine.Draw();
+        int red = 0;
+        for (int y = 250; y < 350; ++y)
+            for (int x = 200; x < 400; ++x) {
+                const auto p = surface.Pixel(x, y);
+                if ((p >> 11) > 16 && ((p >> 5) & 0x3F) < 8) {
+                    ++red;
+                    ASSERT_TRUE(x >= c.left && x < c.right && y >= c.top && y < c.bottom)
+                        << int(c.position) << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(red, 10) << int(c.position);
+    }
+}
+
+TEST_F(ControlsTest, ImageSpriteCentresItsPatternUnscaled)
+{
+    auto picture = testkit::MakePicture(2, 1, 10, 10);
+    auto* sprite = Create<TGameImageSprite>(&engine);
+    sprite->Picture = &picture;
+    sprite->X = 50;
+    sprite->Y = 60;
+    sprite->Width = 20;
+    sprite->Height = 30;
+    sprite->FramePos = 1.9; // truncated: pattern 1
+    scene->Visible = false;
+    surface.Fill(0);
+    engine.Draw();
+    const auto colour = platform::ToRgb565(testkit::PatternColour(1));
+    EXPECT_EQ(surface.Pixel(55, 70), colour);
+    EXPECT_EQ(surface.Pixel(64, 79), colour);
+    EXPECT_EQ(surface.Pixel(54, 70), 0);
+    EXPECT_EQ(surface.Pixel(65, 80), 0);
+    sprite->FramePos = 2; // beyond the patterns: nothing
+    surface.Fill(0);
+    engine.Draw();
+    EXPECT_EQ(surface.Pixel(60, 75), 0);
 }
 
 TEST_F(ControlsTest, GaugeArithmetic)
