@@ -23,6 +23,12 @@ CommandOutcome Reply(std::string line)
     return {{std::move(line)}, {}, false};
 }
 
+void Report(const CoreServices& services, const std::string& message)
+{
+    if (services.Log)
+        services.Log(message);
+}
+
 CommandOutcome Login(CoreServices& services, SessionState& session, std::string_view credentials)
 {
     // A new login always starts logged out, so a refused one never leaves the old account in use.
@@ -33,8 +39,10 @@ CommandOutcome Login(CoreServices& services, SessionState& session, std::string_
     const std::string name(credentials.substr(0, colon));
     const std::string password(
         colon == std::string_view::npos ? std::string_view {} : credentials.substr(colon + 1));
-    if (!services.Limiter.TryBegin(name, session.PeerAddress, services.Now()))
+    if (!services.Limiter.TryBegin(name, session.PeerAddress, services.Now())) {
+        Report(services, "login locked out for \"" + name + "\" from " + session.PeerAddress);
         return Reply(std::string(kLoginLockedOut));
+    }
 
     const auto account = services.Accounts.FindAccount(name);
     std::string hash = account ? account->PasswordHash : services.DecoyHash;
@@ -43,8 +51,10 @@ CommandOutcome Login(CoreServices& services, SessionState& session, std::string_
     outcome.Deferred = [&services, &session, account, hash = std::move(hash), password, name]() {
         const bool matches = PasswordHasher::Verify(hash, password) && account.has_value();
         return CommandOutcome::LoopStep([&services, &session, account, matches, name]() {
-            if (!matches)
+            if (!matches) {
+                Report(services, "login refused for \"" + name + "\" from " + session.PeerAddress);
                 return Reply(std::string(kLoginRefused));
+            }
             services.Limiter.Succeeded(name, session.PeerAddress);
             session.AccountId = account->Id;
             session.AccountName = account->DisplayName;

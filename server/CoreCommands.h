@@ -21,6 +21,8 @@ struct CoreServices {
     // password and the reply time does not reveal which names exist.
     std::string DecoyHash;
     std::function<LoginLimiter::Clock::time_point()> Now = [] { return LoginLimiter::Clock::now(); };
+    // Where refused logins are reported for the operator (never with the password); may be empty.
+    std::function<void(std::string_view)> Log;
 };
 
 // Replies the login exchange gives; the client only looks at the "0:" or other prefix.

@@ -38,7 +38,7 @@ Server::Server(ServerConfig chosen)
     : config(std::move(chosen))
     , store(config.Files.Store().string())
     , limiter(config.LoginLimits)
-    , services {store, limiter, config.NewestBuild, PasswordHasher(config.DecoyCost).Hash("decoy"), {}}
+    , services {store, limiter, config.NewestBuild, PasswordHasher(config.DecoyCost).Hash("decoy"), {}, {}}
     , tls(MakeTlsContext(config.Files))
     , io(1)
     , acceptor(io)
@@ -50,6 +50,7 @@ Server::Server(ServerConfig chosen)
           [this](std::string_view message) { Log(message); }}
 {
     services.Now = [] { return LoginLimiter::Clock::now(); };
+    services.Log = [this](std::string_view message) { Log(message); };
     RegisterCoreCommands(dispatcher, services);
 
     std::error_code error;

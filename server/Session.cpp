@@ -23,11 +23,13 @@ Session::Session(TlsStream tlsStream, std::string peerAddress, const SessionSett
 void Session::Start()
 {
     SetDeadline(settings.HandshakeTimeout);
+    handshaking = true;
     stream.async_handshake(
         asio::ssl::stream_base::server, [self = shared_from_this()](const std::error_code& error) {
+            self->handshaking = false;
             if (self->closed)
                 return;
-            if (error) {
+            if (error || self->shuttingDown) {
                 self->Close();
                 return;
             }
@@ -171,6 +173,11 @@ void Session::Shutdown()
     // No more lines are handled. The TLS close waits for the peer's own close notice, which many clients
     // never send, so it gets only a short time before the socket is simply closed.
     deadline = Clock::now() + kCloseTimeout;
+    if (handshaking) {
+        // Nothing was said yet, so there is nothing to close politely.
+        Close();
+        return;
+    }
     if (reading) {
         // A TLS close cannot run beside a read; the cancelled read starts it.
         std::error_code ignored;

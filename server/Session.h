@@ -75,6 +75,7 @@ private:
     std::string output;
     std::string sending;
     Clock::time_point deadline;
+    bool handshaking = false;
     bool reading = false;
     bool writing = false;
     bool waitingForWorker = false;

@@ -20,7 +20,7 @@ struct World {
     AccountStore store {":memory:"};
     LoginLimiter limiter;
     CoreServices services {
-        store, limiter, 1003, hasher.Hash("decoy"), [] { return LoginLimiter::Clock::now(); }};
+        store, limiter, 1003, hasher.Hash("decoy"), [] { return LoginLimiter::Clock::now(); }, {}};
     CommandDispatcher dispatcher;
 
     World()

@@ -32,7 +32,7 @@ protected:
     AccountStore store {":memory:"};
     LoginLimiter limiter {LoginLimits {3, 10, std::chrono::seconds(60), 1000}};
     LoginLimiter::Clock::time_point now {};
-    CoreServices services {store, limiter, 1003, hasher.Hash("decoy"), [this] { return now; }};
+    CoreServices services {store, limiter, 1003, hasher.Hash("decoy"), [this] { return now; }, {}};
     CommandDispatcher dispatcher;
     SessionState session;
 };
