@@ -2,6 +2,7 @@
 #include "app/MainProcedure.h"
 
 #include "app/ClientSettings.h"
+#include "app/ClientWindows.h"
 #include "app/CommandLine.h"
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace korvella
 {
@@ -113,11 +115,13 @@ int RunProgram(std::span<const std::string> arguments)
         return 2;
     }
 
-    Startup startup;
     // Every screen takes its pictures and texts from the archive our executable carries; one
     // that cannot be read ends the program with a message instead of failing screen by screen.
+    std::unique_ptr<Startup> startup;
     try {
-        DataStream->OpenArchive(platform::ExecutablePath().string());
+        StartupEnvironment environment;
+        environment.ArchiveFile = platform::ExecutablePath().string();
+        startup = std::make_unique<Startup>(std::move(environment));
     } catch (const ArchiveError& error) {
         platform::ShowMessageBox("The program's resources cannot be read:\r\n" + std::string(error.what())
                 + "\r\nPlease install Korvella again.",
@@ -127,6 +131,8 @@ int RunProgram(std::span<const std::string> arguments)
     Seams().SetInterfaceLanguage = [](bool english) {
         LanguageTable->SetLanguage(english ? TLanguage::kEnglish : TLanguage::kRussian);
     };
+    // Freed before the singletons it draws with.
+    TClientWindows windows;
     return MainProcedure(platform::ExecutablePath());
 }
 

@@ -3,8 +3,12 @@
 
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/TController.h"
 #include "app/Toptions.h"
 #include "archive/ProgramArchive.h"
+#include "net/INetModule.h"
+#include "toolkit/OptionsSoundSettings.h"
+#include "toolkit/Sounds.h"
 
 namespace korvella
 {
@@ -15,6 +19,8 @@ namespace
 {
 // The name our entries carry in the desktop's secret store.
 constexpr const char* kSecretStoreApplication = "korvella";
+// The sound set reads the volumes and the language from the options record at every sound.
+TOptionsSoundSettings SoundSettings {Options};
 } // namespace
 
 Startup::Slots::~Slots()
@@ -32,7 +38,12 @@ Startup::Startup(StartupEnvironment environment)
 {
     ProgramDir = environment.ProgramDir ? *environment.ProgramDir : ComputeProgramDir();
 
+    Make(Inet, InetSettings {Settings.GameServerHost, Settings.GameServerPort, Settings.CaBundle});
     Make(DataStream);
+    if (environment.ArchiveFile) {
+        DataStream->OpenArchive(*environment.ArchiveFile);
+        Make(Sounds, *DataStream, SoundSettings);
+    }
 
     auto secrets = environment.MakeSecretStore ? environment.MakeSecretStore()
                                                : platform::CreateDesktopSecretStore(kSecretStoreApplication);
@@ -41,6 +52,7 @@ Startup::Startup(StartupEnvironment environment)
     // A change of language is kept in the options record for the next save.
     Make(LanguageTable, *DataStream).OnStoreLanguage
         = [](std::uint8_t english) { Options.EnglishLanguage = english; };
+    Make(Controller);
 }
 
 } // namespace korvella

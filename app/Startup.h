@@ -18,6 +18,10 @@ struct StartupEnvironment {
     std::optional<std::string> ProgramDir;
     // Where the remembered password lives; unset means the desktop's secret service.
     std::function<std::unique_ptr<platform::SecretStore>()> MakeSecretStore;
+    // The file whose appended archive the reader opens (the running program passes its own
+    // executable); unset leaves the reader closed and makes no sound set. An archive that
+    // cannot be read throws ArchiveError out of the constructor.
+    std::optional<std::string> ArchiveFile;
 };
 
 // Module initialisation of the client. The constructor creates the singletons in their

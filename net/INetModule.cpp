@@ -15,6 +15,8 @@ constexpr std::uint32_t kImmediateRetryMs = 1;
 
 } // namespace
 
+TInet* Inet = nullptr;
+
 TInet::TInet(InetSettings settings)
     : settings_(std::move(settings))
     , pingTimer_([this] { KeepAlive(); }, settings_.PingInterval)

@@ -102,4 +102,7 @@ private:
     platform::Timer reconnectTimer_;
 };
 
+// The client's connection, created by start-up (app/Startup.cpp); null outside its lifetime.
+extern TInet* Inet;
+
 } // namespace korvella

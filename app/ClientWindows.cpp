@@ -1,0 +1,40 @@
+// Making the main window with its title screen, and freeing it before the singletons.
+#include "app/ClientWindows.h"
+
+#include "app/MForm.h"
+#include "app/MainProcedure.h"
+#include "app/TController.h"
+#include "lobby/Title.h"
+#include "net/INetModule.h"
+
+namespace korvella
+{
+
+TClientWindows::TClientWindows()
+{
+    Seams().CreateWindows = [this] { Create(); };
+}
+
+TClientWindows::~TClientWindows()
+{
+    Seams().CreateWindows = nullptr;
+    if (Controller)
+        Controller->MakeTitle = nullptr;
+    form_.reset();
+    MForm = nullptr;
+}
+
+void TClientWindows::Create()
+{
+    form_ = std::make_unique<TMForm>();
+    MForm = form_.get();
+    if (Controller)
+        Controller->MakeTitle = [this]() -> std::unique_ptr<TTitleScreen> {
+            auto title = std::make_unique<TTitle>(*form_);
+            title->ServerBalance = [] { return Inet ? Inet->GetAccount() : Amount {0}; };
+            return title;
+        };
+    form_->Start();
+}
+
+} // namespace korvella

@@ -1,0 +1,30 @@
+// What the main window needs from one game to run it on a screen: its input handlers, its
+// entry and exit steps and whether an action of it is still running.
+#pragma once
+
+#include "platform/core/Input.h"
+
+#include <functional>
+
+namespace korvella
+{
+
+struct TGameScreen {
+    // The game's mouse handlers; either may be empty (video poker and the slot machine take no
+    // moves).
+    std::function<void(int x, int y)> MouseMove;
+    std::function<void(platform::MouseButton button, int x, int y)> MouseDown;
+    // The game's own start, run once its table is shown and before the exit button appears.
+    // Empty until the game is built: choosing it then does nothing.
+    std::function<void()> Enter;
+    // The game's own leave, run by the exit button before the title comes back.
+    std::function<void()> Leave;
+    // True while an action of the game still runs (a hand being dealt, a wheel spinning, a
+    // reply awaited); the exit button is held off meanwhile, since leaving would free what
+    // that action still uses.
+    std::function<bool()> Busy;
+
+    bool Wired() const { return static_cast<bool>(Enter); }
+};
+
+} // namespace korvella

@@ -1,0 +1,30 @@
+// The lobby's tolerant picture loading.
+#include "lobby/LobbyPictures.h"
+
+#include "archive/ArchiveError.h"
+#include "archive/ProgramArchive.h"
+#include "platform/video/Bitmap32.h"
+#include "platform/video/PictureItem.h"
+
+#include <iostream>
+
+namespace korvella
+{
+
+bool LoadPictureOrBlank(platform::PictureItem& item, std::string_view entry, int width, int height)
+{
+    try {
+        if (!DataStream)
+            throw ArchiveError("no archive is open");
+        DataStream->LoadPicture(item, entry);
+        return true;
+    } catch (const ArchiveError& error) {
+        std::cerr << "korvella: picture " << entry << " is missing: " << error.what() << "\n";
+        platform::Bitmap32 blank(width, height);
+        blank.Clear(platform::MakeColor32(16, 16, 24));
+        item.SetPicture(std::move(blank));
+        return false;
+    }
+}
+
+} // namespace korvella

@@ -1,0 +1,33 @@
+// Playing the lobby's sounds through the sound set.
+#include "lobby/LobbySounds.h"
+
+#include "archive/ArchiveError.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Sounds.h"
+
+namespace korvella
+{
+
+void PlayLobbySound(std::string_view name, int mode)
+{
+    if (!Sounds)
+        return;
+    try {
+        Sounds->GetSound(name).Play(mode);
+    } catch (const ArchiveError&) {
+        // A sound the archive lacks is silence, not a reason to stop the screen.
+    }
+}
+
+void StopLobbySound(std::string_view name)
+{
+    if (!Sounds)
+        return;
+    try {
+        Sounds->GetSound(name).Stop();
+    } catch (const ArchiveError&) {
+        // Nothing of it can be playing.
+    }
+}
+
+} // namespace korvella

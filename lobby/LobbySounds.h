@@ -1,0 +1,17 @@
+// The lobby's sounds, played through the program's sound set when there is one.
+#pragma once
+
+#include <string_view>
+
+namespace korvella
+{
+
+// Plays `name` (mode 0 once, 1 looping, 2 once and wait) at its class's volume. A missing sound
+// set or sound plays nothing: the lobby never stops for a sound.
+void PlayLobbySound(std::string_view name, int mode);
+void StopLobbySound(std::string_view name);
+
+// The title's background music.
+inline constexpr std::string_view kTitleMusic = "s_back0";
+
+} // namespace korvella

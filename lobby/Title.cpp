@@ -1,0 +1,401 @@
+// The title screen: building, the intro, pages, language and music switches, game entry.
+#include "lobby/Title.h"
+
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/MForm.h"
+#include "app/Toptions.h"
+#include "lobby/GamesView.h"
+#include "lobby/LobbyPictures.h"
+#include "lobby/LobbySounds.h"
+#include "lobby/TitleTexts.h"
+#include "toolkit/DXCheckBox.h"
+#include "toolkit/DXScene.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/GameImageSprite.h"
+#include "toolkit/Sound.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr platform::Color32 kFuchsia = platform::MakeColor32(255, 0, 255);
+
+// The five picture items the title loads, with the size each has when it cannot be read.
+struct TTitlePicture {
+    const char* Name;
+    int Width;
+    int Height;
+};
+constexpr std::array<TTitlePicture, 7> kTitlePictures {{{"main_bg", 800, 546}, {"big", 290, 300},
+    {"small", 300, 40}, {"menu_bg", 790, 25}, {"top_bg", 800, 27}, {"flags", 52, 15}, {"sound", 24, 15}}};
+
+// Intro offsets: the small logo's, the large logo's and each menu button's drop.
+constexpr std::array<int, 11> kSmallLogoDrop {-24, -17, -14, -9, -6, 0, -2, -5, -2, 0, 0};
+constexpr std::array<int, 11> kLargeLogoDrop {-145, -106, -68, -29, 10, 5, 0, -5, -3, 0, 0};
+constexpr std::array<int, 11> kButtonDrop {3, 13, 22, 26, 22, 20, 18, 19, 20, 21, 22};
+
+platform::PictureItem& Drawn(TDXImageList& images, const char* name, platform::Color32 colour)
+{
+    platform::PictureItem& item = images.Add(name);
+    platform::Bitmap32 bitmap(109, 19);
+    bitmap.Clear(colour);
+    item.SetPicture(std::move(bitmap));
+    item.SetTransparent(false);
+    return item;
+}
+
+TDXFont MakeFont(platform::Color32 colour, int size)
+{
+    TDXFont font;
+    font.Color = colour;
+    font.Name = "Arial";
+    font.Size = size;
+    font.Style = fsBold;
+    return font;
+}
+
+// Deletes the plain files of `folder` whose names do not start with ".", then the folder;
+// whatever cannot be deleted stays. Links are removed, never followed.
+void ClearFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        if (name.starts_with('.') || entry.is_directory(kind))
+            continue;
+        std::filesystem::remove(entry.path(), kind);
+    }
+    std::filesystem::remove(folder, error);
+}
+
+} // namespace
+
+TTitle::TTitle(TMForm& form)
+    : Form(form)
+    , timer_([this] { IntroTick(); }, kFrameMs, false)
+{
+    if (LanguageTable)
+        LanguageTable->OnChange = [this] { LangChange(); };
+    Engine.AttachTo(&Form.DXDraw1);
+    AddPictures();
+    MenuFont = MakeFont(platform::MakeColor32(255, 255, 255), 10);
+    SoundFont = MakeFont(platform::MakeColor32(255, 255, 0), 9);
+
+    Scene = Create<TDXScene>(Engine.SpriteEngine());
+    Scene->SetPicture(Images.Find("scene_bg"));
+    Scene->Width = 800;
+    Scene->Height = 600;
+    MakeSprites();
+    MakeMenu();
+    MakeCheckBoxes();
+    LangChange();
+}
+
+TTitle::~TTitle()
+{
+    timer_.SetEnabled(false);
+    if (LanguageTable)
+        LanguageTable->OnChange = nullptr;
+    // The pages hold controls of the sprite tree: they go before it.
+    for (auto& page : pages_)
+        page.reset();
+    Engine.AttachTo(nullptr);
+}
+
+void TTitle::AddPictures()
+{
+    for (const TTitlePicture& picture : kTitlePictures) {
+        platform::PictureItem& item = Images.Add(picture.Name);
+        LoadPictureOrBlank(
+            item, std::string("pix\\title\\") + picture.Name + ".bmp", picture.Width, picture.Height);
+        item.SetTransparentColor(kFuchsia);
+    }
+    Drawn(Images, "btn_0", platform::MakeColor32(255, 0, 0));
+    Drawn(Images, "btn_1", platform::MakeColor32(0, 0, 0));
+    Drawn(Images, "btn_hl", platform::MakeColor32(0, 190, 19));
+    platform::PictureItem& sceneBackground = Images.Add("scene_bg");
+    sceneBackground.SetPicture(platform::Bitmap32(1, 1));
+    sceneBackground.SetTransparent(true);
+    sceneBackground.SetTransparentColor(platform::kOpaqueBlack);
+    platform::PictureItem& edit = Images.Add("edit_bg");
+    LoadPictureOrBlank(edit, "temp\\edit.bmp", 150, 20);
+    edit.SetTransparent(false);
+    platform::PictureItem& butt = Images.Add("butt");
+    LoadPictureOrBlank(butt, "temp\\butt.bmp", 97, 66);
+    butt.SetTransparent(false);
+    butt.SetPatternSize(97, 22);
+
+    platform::PictureItem* flags = Images.Find("flags");
+    flags->SetPatternSize(26, 15);
+    flags->SetTransparent(false);
+    platform::PictureItem* sound = Images.Find("sound");
+    sound->SetPatternSize(12, 15);
+    sound->SetTransparentColor(platform::kOpaqueBlack);
+    Images.Restore();
+}
+
+TGameImageSprite* TTitle::MakeSprite(const char* picture, int x, int y, std::int32_t z)
+{
+    auto* sprite = Create<TGameImageSprite>(Scene);
+    sprite->Picture = Images.Find(picture);
+    sprite->Width = sprite->Picture->Width();
+    sprite->Height = sprite->Picture->Height();
+    sprite->X = x;
+    sprite->Y = y;
+    sprite->SetZ(z);
+    return sprite;
+}
+
+void TTitle::MakeSprites()
+{
+    TopBar = MakeSprite("top_bg", 0, 0, 6);
+    MainBackground = MakeSprite("main_bg", 0, 54, 2);
+    MenuBackground = MakeSprite("menu_bg", 5, 27, 5);
+    LargeLogo = MakeSprite("big", 11, -1000, 3);
+    SmallLogo = MakeSprite("small", 5, -1000, 4);
+}
+
+void TTitle::MakeMenu()
+{
+    for (int i = 0; i < TgMenu::kButtonCount; ++i) {
+        auto* button = Create<TDXButtonEx>(Scene);
+        button->SetPicture(Images.Find("btn_hl"));
+        button->BackPicture = Images.Find(i % 2 == 0 ? "btn_0" : "btn_1");
+        button->SetAlpha(0);
+        button->X = 112 * i + 9;
+        button->Y = i % 2 == 0 ? 6 : 51;
+        button->SetZ(1);
+        button->SetFont(MenuFont);
+        button->Tag = i;
+        button->OnClick = [this](TGameSprite* sender) { Menu.ButtonClick(sender); };
+        Menu.Buttons[static_cast<std::size_t>(i)] = button;
+    }
+    Menu.OnSelect = [this](TgMenu& menu) { OpenPage(static_cast<std::uint8_t>(menu.Selected + 1)); };
+}
+
+void TTitle::MakeCheckBoxes()
+{
+    LanguageBox = Create<TDXCheckBox>(Scene);
+    LanguageBox->SetPicture(Images.Find("flags"));
+    LanguageBox->X = 278;
+    LanguageBox->Y = 497;
+    LanguageBox->SetZ(10);
+    LanguageBox->Width = 26;
+    LanguageBox->Height = 15;
+    LanguageBox->SetFont(MenuFont);
+    LanguageBox->SetChecked(Options.EnglishLanguage != 0);
+    LanguageBox->FrameCount = 0;
+    LanguageBox->OnChange = [this](TGameSprite*) { LanguageBoxChange(); };
+
+    SoundBox = Create<TDXCheckBox>(Scene);
+    SoundBox->SetPicture(Images.Find("sound"));
+    SoundBox->X = 218;
+    SoundBox->Y = 497;
+    SoundBox->SetZ(10);
+    SoundBox->Width = 12;
+    SoundBox->Height = 15;
+    SoundBox->SetFont(SoundFont);
+    SoundBox->Caption = TitleText("cb1_f");
+    SoundBox->SetChecked(false);
+    SoundBox->FrameCount = 0;
+    SoundBox->OnChange = [this](TGameSprite*) { SoundBoxChange(); };
+}
+
+void TTitle::LanguageBoxChange()
+{
+    if (LanguageTable)
+        LanguageTable->SetLanguage(LanguageBox->Checked() ? TLanguage::kEnglish : TLanguage::kRussian);
+}
+
+void TTitle::SoundBoxChange()
+{
+    if (SoundBox->Checked()) {
+        MusicOn = false;
+        StopLobbySound(kTitleMusic);
+        SoundBox->Caption = TitleText("cb1_t");
+    } else {
+        MusicOn = true;
+        PlayLobbySound(kTitleMusic, TSound::kLoop);
+        SoundBox->Caption = TitleText("cb1_f");
+    }
+}
+
+void TTitle::StartIntro()
+{
+    IntroCounter = 0;
+    IntroFrame();
+    timer_.SetEnabled(true);
+    PlayLobbySound("e_tit1", TSound::kOnce);
+}
+
+void TTitle::IntroFrame()
+{
+    const std::int32_t n = IntroCounter;
+    if (n < 11)
+        SmallLogo->Y = 54 + kSmallLogoDrop[static_cast<std::size_t>(n)];
+    if (n >= 4 && n < 15)
+        LargeLogo->Y = 60 + kLargeLogoDrop[static_cast<std::size_t>(n - 4)];
+    for (int i = 0; i < TgMenu::kButtonCount; ++i) {
+        if (n < 3 * i + 8 || n >= 3 * i + 19)
+            continue;
+        const int drop = kButtonDrop[static_cast<std::size_t>(n - 8 - 3 * i)];
+        Menu.Buttons[static_cast<std::size_t>(i)]->Y = i % 2 == 0 ? drop + 7 : 51 - drop;
+    }
+    if (!Form.DXDraw1.Initialized())
+        return;
+    Engine.Draw();
+    Fonts().DrawAccount();
+    Form.DXDraw1.Flip();
+}
+
+void TTitle::IntroTick()
+{
+    IntroFrame();
+    if (IntroCounter >= kIntroEnd)
+        return;
+    ++IntroCounter;
+    switch (IntroCounter) {
+    case kMenuShowsTick:
+        MenuBackground->SetZ(0);
+        break;
+    case kChooserTick:
+        PlayLobbySound("e_tit2", TSound::kOnce);
+        OpenPage(kGamesPage);
+        break;
+    case kWelcomeTick:
+        PlayLobbySound("v_wellcome", TSound::kOnceAndWait);
+        if (MusicOn)
+            PlayLobbySound(kTitleMusic, TSound::kLoop);
+        if (Options.AutoLogin != 0)
+            OpenPage(kLoginPage);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TTitle::LoggedIn() const
+{
+    return Form.LoggedIn && Form.LoggedIn();
+}
+
+TTitlePage* TTitle::Page(std::uint8_t page) const
+{
+    return page < pages_.size() ? pages_[page].get() : nullptr;
+}
+
+TGamesView* TTitle::GamesView() const
+{
+    return dynamic_cast<TGamesView*>(Page(kGamesPage));
+}
+
+void TTitle::OpenPage(std::uint8_t page)
+{
+    if (page < 1 || page > kExitPage)
+        return;
+    if (LoggedIn()) {
+        if (ServerBalance)
+            Balance = ServerBalance();
+        Fonts().DrawAccount();
+    } else {
+        Options.SavedBalance = Balance;
+        if (OptionsStore)
+            OptionsStore->SaveOptions();
+    }
+    if (page == CurrentPage)
+        return;
+    if (TTitlePage* current = Page(CurrentPage))
+        current->Hide();
+    if (page == kExitPage) {
+        CurrentPage = page;
+        Form.Close();
+        return;
+    }
+    auto& slot = pages_[page];
+    if (!slot) {
+        if (page == kGamesPage) {
+            auto chooser = std::make_unique<TGamesView>();
+            chooser->OnGameSelect = [this](int game) { DoGameChange(game); };
+            slot = std::move(chooser);
+        } else if (PageFactories[page]) {
+            slot = PageFactories[page]();
+        }
+        if (slot)
+            slot->Build(*Scene, Images);
+    }
+    CurrentPage = page;
+    if (slot && !(page == kLoginPage && LoggedIn()))
+        slot->Show();
+}
+
+void TTitle::LangChange()
+{
+    for (int i = 0; i < TgMenu::kButtonCount; ++i)
+        Menu.Buttons[static_cast<std::size_t>(i)]->Caption = TitleText("mb" + std::to_string(i + 1));
+    SoundBox->Caption = TitleText(SoundBox->Checked() ? "cb1_t" : "cb1_f");
+    if (TTitlePage* current = Page(CurrentPage))
+        current->Translate();
+}
+
+void TTitle::DoGameChange(int game)
+{
+    if (game < 1 || game > 6)
+        return;
+    const auto screenType = static_cast<std::uint8_t>(game + 3);
+    // A game that is not built yet is not offered: the lobby stays as it is.
+    if (!Controller || !Controller->Game(screenType).Wired())
+        return;
+    LeaveTitle();
+    Form.FadeOut(TMForm::kFadeMs);
+    Form.InstallMouseHandlers();
+    Form.EnterGameScreen(screenType);
+    Form.FadeIn(TMForm::kFadeMs);
+}
+
+void TTitle::LeaveTitle()
+{
+    timer_.SetEnabled(false);
+    Engine.AttachTo(nullptr);
+    if (platform::Surface* saved = Form.Background(0); saved && Form.DXDraw1.Initialized())
+        saved->Draw(0, 0, Form.DXDraw1.BackSurface(), {0, 0, 800, 600}, false);
+    StopLobbySound(kTitleMusic);
+}
+
+void TTitle::ResumeTitle()
+{
+    Form.FadeIn(TMForm::kFadeMs);
+    Engine.AttachTo(&Form.DXDraw1);
+    timer_.SetEnabled(true);
+    if (LanguageTable)
+        LanguageTable->OnChange = [this] { LangChange(); };
+    if (MusicOn)
+        PlayLobbySound(kTitleMusic, TSound::kLoop);
+}
+
+int TTitle::AfterCheckVer(const std::string& reply)
+{
+    std::int32_t build = 0;
+    const char* first = reply.data();
+    std::from_chars(first, first + reply.size(), build);
+    LastBuild = build;
+    if (LastBuild == ClientBuild) {
+        if (!ProgramDir.empty()) {
+            ClearFolder(std::filesystem::path(ProgramDir) / "tmp");
+            ClearFolder(std::filesystem::path(ProgramDir) / "upd");
+        }
+        return 1;
+    }
+    if (StartUpdate)
+        StartUpdate();
+    return 0;
+}
+
+} // namespace korvella

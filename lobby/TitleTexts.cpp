@@ -1,0 +1,21 @@
+// Looking up the lobby's texts.
+#include "lobby/TitleTexts.h"
+
+#include "app/Language.h"
+#include "archive/ArchiveError.h"
+
+namespace korvella
+{
+
+std::string TitleText(std::string_view key)
+{
+    if (!LanguageTable)
+        return {};
+    try {
+        return LanguageTable->Get("Title", key);
+    } catch (const ArchiveError&) {
+        return {};
+    }
+}
+
+} // namespace korvella
