@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -268,6 +269,8 @@ int ServerCli::Run(const std::vector<std::string>& args)
         throw std::runtime_error(config.Files.Store().string() + " does not exist; run init first");
 
     RaiseDescriptorLimit();
+    // A peer that vanishes while we write must cost only its own connection, never the process.
+    std::signal(SIGPIPE, SIG_IGN);
     config.Log = [this](std::string_view message) { err << "korvella-server: " << message << std::endl; };
     Server server(std::move(config));
     server.Run(true);
