@@ -27,7 +27,10 @@ TEST(StartupLanguageTest, TheReaderAndTheTableLiveWithStartUp)
 {
     test::TempFolder folder;
     {
-        Startup startup({folder.Path().string(), [] { return std::make_unique<MemorySecretStore>(); }});
+        StartupEnvironment environment;
+        environment.ProgramDir = folder.Path().string();
+        environment.MakeSecretStore = [] { return std::make_unique<MemorySecretStore>(); };
+        Startup startup(environment);
         ASSERT_NE(DataStream, nullptr);
         ASSERT_NE(LanguageTable, nullptr);
 
