@@ -40,6 +40,13 @@ TEST_F(ArchiveToolTest, FolderEntriesAreNamedByTheirPathWithBackslashes)
     reader.OpenArchive(folder.File("a.dat"));
     EXPECT_EQ(reader.GetStream("pix\\\xCB\xEE\xE3\xEE.jpg").Text(), "logo"); // Windows-1251 inside
     EXPECT_THROW(EntriesFromFolder(folder.Path() / "none", EntryMode::Auto), ArchiveError);
+
+    // An empty folder still makes a readable archive (its directory is one empty line).
+    fs::create_directories(folder.Path() / "empty");
+    BuildArchive(EntriesFromFolder(folder.Path() / "empty", EntryMode::Auto), folder.Path() / "e.dat",
+        DirectoryForm::Plain);
+    reader.OpenArchive(folder.File("e.dat"));
+    EXPECT_TRUE(reader.EntryNames().empty());
 }
 
 TEST_F(ArchiveToolTest, ManifestsChooseTheStoragePerEntry)
