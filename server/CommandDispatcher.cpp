@@ -17,15 +17,50 @@ void CommandDispatcher::Register(std::string key, Access access, Handler handler
     entries.insert_or_assign(std::move(key), Entry {access, std::move(handler)});
 }
 
+void CommandDispatcher::RegisterGame(std::string game, Handler start)
+{
+    games[std::move(game)].insert_or_assign(
+        std::string(kStartKey), Entry {Access::LoggedIn, std::move(start)});
+}
+
+void CommandDispatcher::RegisterGameCommand(const std::string& game, std::string key, Handler handler)
+{
+    games[game].insert_or_assign(std::move(key), Entry {Access::LoggedIn, std::move(handler)});
+}
+
+const CommandDispatcher::Entry* CommandDispatcher::Find(
+    const SessionState& session, const Command& command) const
+{
+    if (command.Key == kStartKey) {
+        const auto game = games.find(command.Argument);
+        if (game == games.end())
+            return nullptr;
+        const auto start = game->second.find(kStartKey);
+        return start == game->second.end() ? nullptr : &start->second;
+    }
+    if (!session.ActiveGame.empty()) {
+        const auto game = games.find(session.ActiveGame);
+        if (game != games.end()) {
+            const auto found = game->second.find(command.Key);
+            if (found != game->second.end())
+                return &found->second;
+        }
+    }
+    const auto found = entries.find(command.Key);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
 CommandOutcome CommandDispatcher::Dispatch(SessionState& session, std::string_view line) const
 {
     const Command command = ParseCommand(line);
-    const auto found = entries.find(command.Key);
-    if (found == entries.end())
+    const Entry* entry = Find(session, command);
+    if (!entry)
         return {{std::string(kUnknownReply)}, {}, false};
-    if (found->second.access == Access::LoggedIn && !session.LoggedIn())
+    if (entry->access == Access::LoggedIn && !session.LoggedIn())
         return {{std::string(kNotLoggedInReply)}, {}, false};
-    return found->second.handler(session, command.Argument);
+    if (command.Key == kStartKey)
+        session.ActiveGame = std::string(command.Argument);
+    return entry->handler(session, command.Argument);
 }
 
 CommandOutcome RunToCompletion(CommandOutcome outcome)

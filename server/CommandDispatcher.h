@@ -49,21 +49,34 @@ public:
     // same key replaces the earlier one.
     void Register(std::string key, Access access, Handler handler);
 
+    // Games share command words ("bet=", "newgame", "exit"), so each registers its own under its name:
+    // "start=<game>" runs that game's start handler and makes it the session's active game, and from then
+    // on the game's commands go to it before the general ones. Game commands need a login.
+    void RegisterGame(std::string game, Handler start);
+    void RegisterGameCommand(const std::string& game, std::string key, Handler handler);
+
     // Handles one line; an unknown command or one that needs a login the session lacks gets one refusal
     // line, so every command that expects an answer still gets exactly one.
     CommandOutcome Dispatch(SessionState& session, std::string_view line) const;
 
 private:
+    static constexpr std::string_view kStartKey = "start=";
+
     struct Entry {
         Access access;
         Handler handler;
     };
+    const Entry* Find(const SessionState& session, const Command& command) const;
+
     // Lets a received command word be looked up without copying it.
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
     };
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries;
+    using EntryMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    EntryMap entries;
+    // Per game: its start handler under the key "start=", and its other commands.
+    std::unordered_map<std::string, EntryMap, KeyHash, std::equal_to<>> games;
 };
 
 // Runs a deferred outcome to its end on the calling thread; for tools and tests that have no event loop.

@@ -34,6 +34,7 @@ CommandOutcome Login(CoreServices& services, SessionState& session, std::string_
     // A new login always starts logged out, so a refused one never leaves the old account in use.
     session.AccountId.reset();
     session.AccountName.clear();
+    session.ActiveGame.clear();
 
     const auto colon = credentials.find(':');
     const std::string name(credentials.substr(0, colon));

@@ -16,6 +16,8 @@ struct SessionState {
     // The account this connection is logged in as; empty until a login is accepted.
     std::optional<std::int64_t> AccountId;
     std::string AccountName;
+    // The game the last "start=" chose ("bj", "slot", ...); its commands go to that game.
+    std::string ActiveGame;
 
     bool LoggedIn() const { return AccountId.has_value(); }
 };

@@ -1,0 +1,79 @@
+// Command routing: general commands, games sharing command words, and the refusals.
+#include "server/CommandDispatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace korvella
+{
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+CommandDispatcher::Handler Answer(std::string prefix)
+{
+    return [prefix](SessionState&, std::string_view argument) {
+        return CommandOutcome {{prefix + std::string(argument)}, {}, false};
+    };
+}
+
+TEST(CommandDispatcherTest, ParsesTheCommandWordUpToTheFirstEquals)
+{
+    const struct {
+        const char* line;
+        const char* key;
+        const char* argument;
+    } cases[] = {
+        {"ping", "ping", ""},
+        {"login=ann:a=b", "login=", "ann:a=b"},
+        {"bets=10:0:25", "bets=", "10:0:25"},
+        {"=x", "=", "x"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const Command command = ParseCommand(c.line);
+        EXPECT_EQ(command.Key, c.key) << c.line;
+        EXPECT_EQ(command.Argument, c.argument) << c.line;
+    }
+}
+
+TEST(CommandDispatcherTest, GamesShareCommandWordsThroughTheActiveGame)
+{
+    CommandDispatcher dispatcher;
+    dispatcher.Register("exit", CommandDispatcher::Access::Anyone, Answer("general exit"));
+    dispatcher.RegisterGame("war", Answer("war started "));
+    dispatcher.RegisterGameCommand("war", "bet=", Answer("war bet "));
+    dispatcher.RegisterGame("slot", Answer("slot started "));
+    dispatcher.RegisterGameCommand("slot", "bet=", Answer("slot bet "));
+    dispatcher.RegisterGameCommand("poker", "bet=", Answer("never "));
+
+    SessionState session;
+    auto send = [&](std::string_view line) { return dispatcher.Dispatch(session, line).Lines; };
+    // Games need a login, and an unknown or start-less game is just an unknown command.
+    EXPECT_EQ(send("start=war"), Lines {"1:Not logged in"});
+    session.AccountId = 1;
+    EXPECT_EQ(send("bet=5"), Lines {"1:Unknown command"});
+    EXPECT_EQ(send("start=poker"), Lines {"1:Unknown command"});
+    EXPECT_EQ(send("start=bj"), Lines {"1:Unknown command"});
+    EXPECT_EQ(session.ActiveGame, "");
+    EXPECT_EQ(send("start=war"), Lines {"war started war"});
+    EXPECT_EQ(send("bet=5"), Lines {"war bet 5"});
+    EXPECT_EQ(send("exit"), Lines {"general exit"});
+    EXPECT_EQ(send("start=slot"), Lines {"slot started slot"});
+    EXPECT_EQ(send("bet=7"), Lines {"slot bet 7"});
+}
+
+TEST(CommandDispatcherTest, RunToCompletionJoinsDeferredReplies)
+{
+    CommandOutcome outcome {{"first"},
+        [] { return CommandOutcome::LoopStep([] {
+                 return CommandOutcome {{"second"}, {}, true};
+             }); }, false};
+    const auto done = RunToCompletion(std::move(outcome));
+    EXPECT_EQ(done.Lines, (Lines {"first", "second"}));
+    EXPECT_TRUE(done.CloseAfter);
+    EXPECT_FALSE(done.Deferred);
+}
+
+} // namespace
+} // namespace korvella
