@@ -1,0 +1,6 @@
+# Blackjack's pure rules and round machine: no drawing, no I/O, so the game server builds them too.
+add_library(korvella_blackjack_rules STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BlackjackRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TBlackjackRound.cpp)
+target_include_directories(korvella_blackjack_rules PUBLIC ${PROJECT_SOURCE_DIR})
+korvella_warnings(korvella_blackjack_rules)
