@@ -45,12 +45,22 @@ TAssetEntry& TAssetRegistry::Add(TAssetEntry entry)
         throw std::runtime_error("an asset entry needs a name (group source " + currentSource_ + ")");
     if (!entry.Make)
         throw std::runtime_error("asset entry \"" + entry.Name + "\" has no producer");
-    for (const TAssetEntry& existing : entries_) {
-        if (AnsiSameText(existing.Name, entry.Name))
-            throw std::runtime_error("asset entry \"" + entry.Name + "\" is registered twice ("
-                + existing.DefinedIn + " and " + currentSource_ + ")");
-    }
     entry.DefinedIn = currentSource_;
+    for (TAssetEntry& existing : entries_) {
+        if (!AnsiSameText(existing.Name, entry.Name))
+            continue;
+        if (entry.Overrides && !existing.Overrides) {
+            setAside_.push_back(std::move(existing));
+            existing = std::move(entry);
+            return existing;
+        }
+        if (existing.Overrides && !entry.Overrides) {
+            setAside_.push_back(std::move(entry));
+            return setAside_.back();
+        }
+        throw std::runtime_error("asset entry \"" + entry.Name + "\" is registered twice ("
+            + existing.DefinedIn + " and " + currentSource_ + ")");
+    }
     entries_.push_back(std::move(entry));
     return entries_.back();
 }

@@ -45,6 +45,9 @@ struct TAssetEntry {
     std::string Parameters; // any other value the content depends on
     std::function<std::vector<std::uint8_t>(const TAssetContext&)> Make {};
     std::string DefinedIn {}; // filled by the registry: the group's source file
+    // Set on a finished picture that supersedes a plain stand-in of the same name made by
+    // another group: the stand-in is set aside, whichever group runs first.
+    bool Overrides = false;
 };
 
 class TAssetRegistry
@@ -54,7 +57,8 @@ public:
 
     // Registers an entry and returns it so the caller can set its mode, inputs and parameters.
     // Throws std::runtime_error for an empty name, a missing maker, or a name already registered
-    // (letter case ignored, as the reader looks names up).
+    // (letter case ignored, as the reader looks names up) unless exactly one of the two overrides:
+    // then the other is set aside (a reference returned for it stays valid but is never built).
     TAssetEntry& Add(std::string name, Maker make);
     TAssetEntry& Add(TAssetEntry entry);
     // A deque, so the references Add returns stay valid as more entries come.
@@ -63,6 +67,7 @@ public:
 
 private:
     std::deque<TAssetEntry> entries_;
+    std::deque<TAssetEntry> setAside_;
     std::string currentSource_;
 };
 

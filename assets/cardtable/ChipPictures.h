@@ -1,0 +1,21 @@
+// The chip faces "allChips.bmp" with their masks, the dealing shoe and the bouncing arrow.
+#pragma once
+
+#include "assets/fontpix/CairoCanvas.h"
+#include "assets/fontpix/FontFace.h"
+
+namespace korvella
+{
+
+// 320 x 40: chip c (1..6: $1, $5, $10, $25, $100, $500) in the cell at ((c + 1) * 40, 0).
+TCairoCanvas MakeChipsPicture(const TFontFace& bold);
+// 40 x 40 grey masks: the chip's disc, and its soft shadow.
+TCairoCanvas MakeChipMask();
+TCairoCanvas MakeChipShadowMask();
+// The shoe the cards are dealt from, seen at the table's top right (drawn at (643, 0)).
+TCairoCanvas MakeShoePicture();
+// The arrow over the active box, and its grey mask.
+TCairoCanvas MakeArrowPicture();
+TCairoCanvas MakeArrowMask();
+
+} // namespace korvella
