@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -44,6 +45,9 @@ std::unique_ptr<TlsTestClient> TlsTestClient::Connect(
         ERR_clear_error();
         return std::unique_ptr<TlsTestClient>();
     };
+    // OpenSSL writes to the socket with plain write(); a server that has dropped us must fail the write,
+    // not kill the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<TlsTestClient> client(new TlsTestClient());
     client->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (client->fd < 0)
