@@ -1,0 +1,277 @@
+// The shared table machine on headless surfaces: flips, deal flights, stacks, the tray, the
+// arrow, the button panel, the shoe and entering and leaving.
+#include "games/cards/TCardTable.h"
+
+#include "SyntheticPictures.h"
+#include "games/cards/CardGeometry.h"
+#include "games/cards/Chips.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korvella
+{
+namespace
+{
+
+using platform::Surface;
+
+class CardTableTest : public ::testing::Test
+{
+protected:
+    CardTableTest()
+        : pictures_(testing::SyntheticPictures())
+    {
+        background_.Fill(platform::ToRgb565(20, 110, 50));
+        screen_.CopyRect(screen_.ClientRect(), background_);
+    }
+
+    TCardTableContext Context()
+    {
+        TCardTableContext context;
+        context.BackSurface = [this] { return &screen_; };
+        context.Background = [this] { return &background_; };
+        context.Flip = [this] {
+            ++flips_;
+            if (table_)
+                progress_.push_back(table_->FlipProgress);
+        };
+        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
+            const auto it = pictures_.find(entry);
+            if (it == pictures_.end())
+                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
+            return it->second;
+        };
+        context.PlaySound = [this](std::string_view name, int mode) {
+            sounds_.push_back(std::string(name) + ":" + std::to_string(mode));
+        };
+        context.StopSound = [this](std::string_view name) { sounds_.push_back("stop " + std::string(name)); };
+        context.AnimationSpeed = [this] { return speed_; };
+        context.MusicOn = [] { return true; };
+        context.Wait = [this](std::uint32_t ms) { waited_ += ms; };
+        return context;
+    }
+
+    TCardTable& Enter(const TTableLayout& layout)
+    {
+        table_ = std::make_unique<TCardTable>(layout, Context());
+        EXPECT_EQ(table_->EnterTable(), "");
+        flips_ = 0;
+        progress_.clear();
+        sounds_.clear();
+        return *table_;
+    }
+
+    platform::Color32 ScreenAt(TPoint table) const
+    {
+        const TPoint s = ProjectPoint(table);
+        return platform::FromRgb565(screen_.Pixel(s.X, s.Y));
+    }
+
+    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
+    Surface screen_ {800, 600};
+    Surface background_ {800, 600};
+    std::unique_ptr<TCardTable> table_;
+    int flips_ = 0;
+    std::vector<int> progress_;
+    std::vector<std::string> sounds_;
+    int speed_ = 100;
+    std::uint32_t waited_ = 0;
+};
+
+TEST_F(CardTableTest, FlipTurnsTheCardInStepsSetByTheSpeed)
+{
+    TCardTable& table = Enter(BlackjackLayout());
+    bool faceDown = true;
+    table.FlipCard({0, 0}, {12, 3}, faceDown);
+    EXPECT_EQ(progress_, (std::vector<int> {40, 80, 120, 160, 200}));
+    EXPECT_FALSE(faceDown);
+    EXPECT_EQ(table.FlipProgress, 0);
+    EXPECT_EQ(sounds_, (std::vector<std::string> {"e_cardBack:0"}));
+    // Face up now: the face's colour in the middle of the card.
+    EXPECT_EQ(platform::BlueOf(ScreenAt({0, 0})) & 0xF8, testing::SyntheticBlueOf({12, 3}) & 0xF8);
+
+    speed_ = 0;
+    progress_.clear();
+    table.FlipCard({0, 0}, {12, 3}, faceDown);
+    ASSERT_EQ(progress_.size(), 30u);
+    EXPECT_EQ(progress_[0], 6);
+    EXPECT_EQ(progress_[28], 174);
+    EXPECT_EQ(progress_[29], 200);
+    EXPECT_TRUE(faceDown);
+    EXPECT_EQ(platform::BlueOf(ScreenAt({0, 0})) & 0xF8, testing::SyntheticBlueOf(kCardBack) & 0xF8);
+}
+
+TEST_F(CardTableTest, DealFliesFromTheShoeAndLandsFaceUpOrStaysDown)
+{
+    TCardTable& table = Enter(BlackjackLayout());
+    bool faceDown = false;
+    table.DealCard(1, false, {-206, -52}, {9, 1}, faceDown, false);
+    // One frame with the shoe, n + 1 frames of flight, then the five frames of the turn.
+    const int n = DealStepCount(1, false, 100);
+    EXPECT_EQ(flips_, 1 + (n + 1) + 5);
+    EXPECT_FALSE(faceDown);
+    EXPECT_EQ(sounds_.front(), "e_card:0");
+    EXPECT_EQ(platform::BlueOf(ScreenAt({-206, -52})) & 0xF8, testing::SyntheticBlueOf({9, 1}) & 0xF8);
+    // The flight leaves nothing behind along its way.
+    const TPoint middle = ProjectPoint((300 - 206) / 2, (217 - 52) / 2);
+    EXPECT_EQ(screen_.Pixel(middle.X, middle.Y), background_.Pixel(middle.X, middle.Y));
+
+    flips_ = 0;
+    bool hole = false;
+    table.DealCard(2, true, {21, 118}, {13, 2}, hole, true);
+    EXPECT_EQ(flips_, 1 + DealStepCount(2, true, 100) + 1);
+    EXPECT_TRUE(hole);
+    EXPECT_EQ(platform::BlueOf(ScreenAt({21, 118})) & 0xF8, testing::SyntheticBlueOf(kCardBack) & 0xF8);
+    EXPECT_EQ(table.CardAngle, 0.0f);
+    EXPECT_EQ(table.ShadowOffset, 0);
+}
+
+TEST_F(CardTableTest, ChipStacksEraseTheirBoxAndStandBeyondIt)
+{
+    TCardTable& table = Enter(BlackjackLayout());
+    const TPoint box {-10, -97};
+    const TPoint base = ProjectPoint(box.X, box.Y + 60);
+    table.DrawChipStack(136, box);
+    // Four chips, each 5 units farther: the top one (a $1 chip, green 40) stands highest.
+    EXPECT_NEAR(platform::GreenOf(ScreenAt(StackChipPosition({box.X, box.Y + 60}, 4))), 40, 4);
+    EXPECT_NE(screen_.Pixel(base.X, base.Y), background_.Pixel(base.X, base.Y));
+    table.DrawChipStack(0, box);
+    const platform::Rect area {base.X - 20, base.Y - 75, base.X + 60, base.Y + 15};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x)
+            ASSERT_EQ(screen_.Pixel(x, y), background_.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(CardTableTest, EnteringDrawsTheTrayIntoTheBackgroundAndLeavingFreesOnce)
+{
+    const Surface plain = background_;
+    TCardTable& table = Enter(CaribbeanPokerLayout());
+    EXPECT_TRUE(table.Entered());
+    for (int chip = 1; chip <= kTrayChips; ++chip) {
+        const TPoint s = ProjectPoint(CaribbeanPokerLayout().TrayChips[static_cast<std::size_t>(chip - 1)]);
+        EXPECT_NE(background_.Pixel(s.X, s.Y), plain.Pixel(s.X, s.Y)) << chip;
+        EXPECT_EQ(TrayChipAt(s.X, s.Y), chip);
+    }
+    EXPECT_EQ(table.TableSnapshot().Pixel(100, 480), screen_.Pixel(100, 480));
+    table.LeaveTable();
+    EXPECT_FALSE(table.Entered());
+    EXPECT_EQ(sounds_, (std::vector<std::string> {"stop s_back1"}));
+    table.LeaveTable();
+    EXPECT_EQ(sounds_.size(), 1u);
+    // Nothing to draw with once left.
+    EXPECT_TRUE(table.DrawCard({0, 0}, {1, 1}, true, false).Empty());
+}
+
+TEST_F(CardTableTest, EnteringWithoutAPictureNamesItAndLoadsNothing)
+{
+    pictures_.erase("pix\\War\\btn3e.bmp");
+    TCardTable table(WarLayout(), Context());
+    const std::string error = table.EnterTable();
+    EXPECT_NE(error.find("pix\\War\\btn3e.bmp"), std::string::npos);
+    EXPECT_FALSE(table.Entered());
+    EXPECT_EQ(sounds_, (std::vector<std::string> {"s_back3:1", "stop s_back3"}));
+}
+
+TEST_F(CardTableTest, OfflineCardsComeFromAFreshlyShuffledShoe)
+{
+    TCardTable& table = Enter(WarLayout());
+    EXPECT_EQ(table.Shoe().Position(), 1);
+    const TCardValue first = table.Shoe().Cards()[0];
+    const TCardValue second = table.Shoe().Cards()[1];
+    EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), first);
+    EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), second);
+    table.Online = true;
+    EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), (TCardValue {13, 4}));
+    EXPECT_EQ(table.Shoe().Position(), 3);
+}
+
+TEST_F(CardTableTest, ArrowBouncesAndIsErasedWhenHidden)
+{
+    TCardTable& table = Enter(BlackjackLayout());
+    const std::vector<TPoint> boxes {{-206, -52}, {-10, -97}};
+    table.ShowArrow(true);
+    std::vector<int> bobs;
+    for (int i = 0; i < 12; ++i) {
+        table.ArrowTick(boxes);
+        bobs.push_back(table.ArrowBob());
+    }
+    EXPECT_EQ(bobs, (std::vector<int> {2, 4, 6, 8, 6, 4, 2, 0, -2, -4, -6, -8}));
+    const TPoint at = table.ArrowPosition(boxes[1]);
+    EXPECT_EQ(at.X, ProjectPoint(-10, -37).X + 25);
+    // The arrow shows over both boxes; one box only after the turn moves on.
+    table.ArrowTick(std::vector<TPoint> {boxes[0]});
+    const TPoint was = table.ArrowPosition(boxes[1]);
+    EXPECT_EQ(screen_.Pixel(was.X + 15, was.Y + 20), background_.Pixel(was.X + 15, was.Y + 20));
+    table.ShowArrow(false);
+    for (int y = 150; y < 320; ++y) {
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(screen_.Pixel(x, y), background_.Pixel(x, y)) << x << "," << y;
+    }
+    table.ArrowTick(boxes); // hidden: nothing moves or draws
+    EXPECT_EQ(screen_.Pixel(was.X + 15, was.Y + 20), background_.Pixel(was.X + 15, was.Y + 20));
+}
+
+TEST_F(CardTableTest, PanelDrawsEnabledButtonsAndTheHotOne)
+{
+    TButtonPanelLayout layout;
+    layout.Buttons = 3;
+    layout.PicturePrefix = "pix\\BlackJack\\btn";
+    layout.HitMap = "pix\\BlackJack\\btnsP.bmp";
+    layout.DrawOrigin = {200, 520};
+    layout.HitOrigin = {200, 520};
+    layout.ProbePoints = {{20, 10}, {70, 10}, {120, 10}};
+    TButtonPanel panel(layout);
+    ASSERT_EQ(panel.Load([this](std::string_view entry) -> platform::DecodeResult {
+        return pictures_.at(std::string(entry));
+    }),
+        "");
+    panel.States().SetEnabled(1, true);
+    panel.States().SetEnabled(3, true);
+    panel.DrawButtons(screen_, background_);
+    auto at = [this](int x, int y) { return platform::FromRgb565(screen_.Pixel(x, y)); };
+    EXPECT_EQ(platform::RedOf(at(220, 530)) & 0xF8, 120 & 0xF8); // enabled face
+    EXPECT_EQ(screen_.Pixel(270, 530), background_.Pixel(270, 530)); // disabled: the felt
+    EXPECT_EQ(screen_.Pixel(245, 530), background_.Pixel(245, 530)); // keyed black between
+    EXPECT_TRUE(panel.HoverButtons(325, 525, screen_, background_));
+    EXPECT_EQ(panel.HotButton(), 3);
+    EXPECT_EQ(platform::RedOf(at(325, 525)) & 0xF8, 0xF8); // hover face
+    EXPECT_FALSE(panel.HoverButtons(330, 530, screen_, background_));
+    EXPECT_TRUE(panel.HoverButtons(295, 525, screen_, background_)); // the gap
+    EXPECT_EQ(panel.HotButton(), 0);
+    EXPECT_EQ(platform::RedOf(at(325, 525)) & 0xF8, 120 & 0xF8);
+    panel.ClearButtons();
+    panel.DrawButtons(screen_, background_);
+    EXPECT_EQ(screen_.Pixel(220, 530), background_.Pixel(220, 530));
+}
+
+TEST_F(CardTableTest, BusyScopeHoldsTheTableForTheWholeAction)
+{
+    TCardTable& table = Enter(BlackjackLayout());
+    EXPECT_FALSE(table.Busy());
+    try {
+        TBusyScope busy(table);
+        EXPECT_TRUE(table.Busy());
+        throw std::runtime_error("send failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(table.Busy());
+    int ruled = 0;
+    table.EnableRules = [&](TButtonStates& states) {
+        ++ruled;
+        states.SetEnabled(3, true);
+    };
+    table.Buttons().States().SetEnabled(1, true);
+    table.EnableButtons();
+    EXPECT_EQ(ruled, 1);
+    EXPECT_FALSE(table.Buttons().States().Enabled(1));
+    EXPECT_TRUE(table.Buttons().States().Enabled(3));
+}
+
+} // namespace
+} // namespace korvella
