@@ -270,7 +270,7 @@ void CaribbeanMarkings(cairo_t* cr, const TFontFace& bold, const TFontFace& regu
     TableText(cr, bold, "BET", 77, -46, 11, kPrint);
     TableText(cr, bold, "DEALER", 0, 160, 12, kPrint);
     TableArcText(cr, bold, "CARIBBEAN POKER", 0, -1500, 1548, 15, kGold, 2.0);
-    TableText(cr, regular, "Dealer qualifies with ace and king or better", 0, 33, 8.5, kPrint);
+    TableText(cr, regular, "Dealer qualifies with ace and king or better", 0, -64, 8.5, kPrint);
     // The pay table on the right of the felt.
     const std::array<std::pair<const char*, const char*>, 9> pays {{
         {"ROYAL FLUSH", "100 TO 1"},
@@ -312,7 +312,7 @@ void WarMarkings(cairo_t* cr, const TFontFace& bold, const TFontFace& regular)
         StrokePrint(cr, 1.6);
         TableText(cr, bold, "TIE", tx, ty - 24, 9, kGold);
     }
-    TableArcText(cr, bold, "CASINO WAR", 0, -1500, 1752, 19, kGold, 3.0);
+    TableArcText(cr, bold, "CASINO WAR", 0, -1500, 1708, 16, kGold, 3.0);
     TableArcText(cr, bold, "TIE PAYS 9 TO 1", 0, -1500, 1553, 11, kPrint, 1.0);
     TableText(cr, regular, "Tie: go to war or surrender half", 0, 34, 8.5, kPrint);
 }
