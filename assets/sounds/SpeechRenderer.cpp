@@ -1,6 +1,8 @@
 // Speech through libespeak-ng, in its synchronous mode: the callback hands us the samples.
 #include "assets/sounds/SpeechRenderer.h"
 
+#include "assets/sounds/Synth.h"
+
 #include <espeak-ng/speak_lib.h>
 #include <mutex>
 #include <stdexcept>
@@ -13,6 +15,7 @@ namespace
 {
 
 int speechRate = 0;
+constexpr double kSoftenHz = 6500;
 
 int TakeSamples(short* wave, int count, espeak_EVENT* events)
 {
@@ -57,6 +60,10 @@ TPcm TSpeechRenderer::Speak(const TSpeechVoice& voice, const std::string& text)
     TPcm pcm;
     pcm.Rate = speechRate;
     pcm.Samples = std::move(samples);
+    // A gentle low-pass takes the synthetic buzz off the top of eSpeak's voice.
+    TBiquad soften(TBiquad::Kind::LowPass, pcm.Rate, kSoftenHz, 0.6);
+    for (float& sample : pcm.Samples)
+        sample = soften.Process(sample);
     TrimSilence(pcm, 0.01f, 0.03);
     return Resample(pcm, kSoundRate);
 }
