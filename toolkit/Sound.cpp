@@ -10,7 +10,10 @@ namespace korvella
 namespace
 {
 constexpr auto kWaitStep = std::chrono::milliseconds(10);
-}
+// A device that stops taking sound (unplugged, suspended) would leave a playback "playing" for
+// ever; the wait never outlasts the sound by more than this.
+constexpr auto kWaitGrace = std::chrono::seconds(2);
+} // namespace
 
 platform::ChannelId TSound::Play(int mode, int volume) const
 {
@@ -18,7 +21,8 @@ platform::ChannelId TSound::Play(int mode, int volume) const
         volume = settings_.ClassVolume(SoundClass);
     const platform::ChannelId channel = output_.Play(Sample, volume, mode == kLoop);
     if (mode == kOnceAndWait) {
-        while (output_.IsActive(channel))
+        const auto deadline = std::chrono::steady_clock::now() + Length() + kWaitGrace;
+        while (output_.IsActive(channel) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(kWaitStep);
     }
     return channel;

@@ -30,7 +30,8 @@ public:
 
     // Starts the sound at `volume` 0..100, or at the class's setting for kClassVolume. Mode
     // kOnceAndWait blocks the calling thread until the sound has ended (at once when nothing
-    // started, or when the output is paused). Returns the playback, 0 when nothing plays.
+    // started, or when the output is paused; at the latest two seconds after the sound's length,
+    // should the device stall). Returns the playback, 0 when nothing plays.
     platform::ChannelId Play(int mode, int volume = kClassVolume) const;
     // Stops every playback of this sound.
     void Stop() const;
