@@ -3,6 +3,7 @@
 
 #include "app/MForm.h"
 #include "app/MainProcedure.h"
+#include "app/Replay.h"
 #include "app/TController.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
@@ -10,7 +11,8 @@
 namespace korvella
 {
 
-TClientWindows::TClientWindows()
+TClientWindows::TClientWindows(TReplayOptions replay)
+    : replayOptions_(std::move(replay))
 {
     Seams().CreateWindows = [this] { Create(); };
 }
@@ -20,6 +22,7 @@ TClientWindows::~TClientWindows()
     Seams().CreateWindows = nullptr;
     if (Controller)
         Controller->MakeTitle = nullptr;
+    replay_.reset();
     form_.reset();
     MForm = nullptr;
 }
@@ -34,6 +37,8 @@ void TClientWindows::Create()
             title->ServerBalance = [] { return Inet ? Inet->GetAccount() : Amount {0}; };
             return title;
         };
+    if (replayOptions_.Active())
+        replay_ = std::make_unique<TReplay>(*form_, replayOptions_);
     form_->Start();
 }
 

@@ -38,6 +38,17 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments)
         const auto equals = argument.find('=');
         const std::string key
             = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (IsReplayOption(key)) {
+            std::string value;
+            if (equals != std::string::npos)
+                value = argument.substr(equals + 1);
+            else if (ReplayOptionTakesValue(key) && i + 1 < arguments.size())
+                value = arguments[++i];
+            std::string problem;
+            if (!ApplyReplayOption(result.Replay, key, value, problem))
+                result.Errors.push_back("option \"--" + key + "\": " + problem);
+            continue;
+        }
         if (key != "settings" && !IsSettingKey(key)) {
             result.Errors.push_back("unknown option \"--" + key + "\"");
             continue;
@@ -73,6 +84,8 @@ std::string HelpText(const std::string& program)
     };
     for (const auto& setting : SettingDescriptions())
         line("--" + std::string(setting.Key) + "=" + std::string(setting.Placeholder), setting.Help);
+    for (const auto& [option, help] : ReplayOptionHelp())
+        line(option, help);
     line("--settings=FILE", "read settings from FILE instead of korvella.ini beside the executable");
     line("--version", "print the client's version and build, then exit");
     line("-h, --help", "print this help, then exit");

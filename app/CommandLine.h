@@ -1,6 +1,8 @@
 // The client's command line: --help, --version, --settings FILE and one option per setting.
 #pragma once
 
+#include "app/ReplayOptions.h"
+
 #include <span>
 #include <string>
 #include <utility>
@@ -17,6 +19,8 @@ struct CommandLine {
     // --key=value or --key value for each setting, in the order given.
     std::vector<std::pair<std::string, std::string>> Settings;
     std::vector<std::string> Errors;
+    // Recording and replaying input, screenshots.
+    TReplayOptions Replay;
 };
 
 // `arguments` excludes the program name.

@@ -88,6 +88,13 @@ public:
     const TKeyBuffer& KeyBuffer() const { return keys_; }
     // The picture the title shows behind its pages.
     std::string TitlePicture = "pix\\title\\title1.jpg";
+    // The title reports each frame it has shown (the replay's first-frame report).
+    void TitleFrameShown()
+    {
+        if (OnTitleFrame)
+            OnTitleFrame();
+    }
+    std::function<void()> OnTitleFrame;
     // Whether the player is logged in; the login page sets it when it lands.
     std::function<bool()> LoggedIn = [] { return false; };
 

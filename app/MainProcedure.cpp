@@ -132,7 +132,7 @@ int RunProgram(std::span<const std::string> arguments)
         LanguageTable->SetLanguage(english ? TLanguage::kEnglish : TLanguage::kRussian);
     };
     // Freed before the singletons it draws with.
-    TClientWindows windows;
+    TClientWindows windows(commandLine.Replay);
     return MainProcedure(platform::ExecutablePath());
 }
 

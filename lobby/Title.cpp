@@ -5,12 +5,15 @@
 #include "app/Language.h"
 #include "app/MForm.h"
 #include "app/Toptions.h"
+#include "archive/ArchiveError.h"
+#include "archive/ProgramArchive.h"
 #include "lobby/GamesView.h"
 #include "lobby/LobbyPictures.h"
 #include "lobby/LobbySounds.h"
 #include "lobby/TitleTexts.h"
 #include "toolkit/DXCheckBox.h"
 #include "toolkit/DXScene.h"
+#include "toolkit/FontFaces.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/GameImageSprite.h"
 #include "toolkit/Sound.h"
@@ -34,7 +37,7 @@ struct TTitlePicture {
     int Height;
 };
 constexpr std::array<TTitlePicture, 7> kTitlePictures {{{"main_bg", 800, 546}, {"big", 290, 300},
-    {"small", 300, 40}, {"menu_bg", 790, 25}, {"top_bg", 800, 27}, {"flags", 52, 15}, {"sound", 24, 15}}};
+    {"small", 300, 40}, {"menu_bg", 790, 27}, {"top_bg", 800, 54}, {"flags", 52, 15}, {"sound", 24, 15}}};
 
 // Intro offsets: the small logo's, the large logo's and each menu button's drop.
 constexpr std::array<int, 11> kSmallLogoDrop {-24, -17, -14, -9, -6, 0, -2, -5, -2, 0, 0};
@@ -76,12 +79,33 @@ void ClearFolder(const std::filesystem::path& folder)
     std::filesystem::remove(folder, error);
 }
 
+// The controls' texts are drawn with the faces the program carries; without them the lobby
+// would show no words at all, so the reason is said.
+void GiveTextRendererFaces()
+{
+    TFontFaces& faces = TFontFaces::Instance();
+    if (!faces.Empty() || !DataStream)
+        return;
+    const auto problem
+        = faces.AddCarriedFaces([](std::string_view entry) -> std::optional<std::vector<std::uint8_t>> {
+              try {
+                  const TMemoryStream& stream = DataStream->GetStream(entry);
+                  return std::vector<std::uint8_t>(stream.Data(), stream.Data() + stream.Size());
+              } catch (const ArchiveError&) {
+                  return std::nullopt;
+              }
+          });
+    if (problem)
+        std::cerr << "korvella: the lobby's texts cannot be drawn: " << *problem << "\n";
+}
+
 } // namespace
 
 TTitle::TTitle(TMForm& form)
     : Form(form)
     , timer_([this] { IntroTick(); }, kFrameMs, false)
 {
+    GiveTextRendererFaces();
     if (LanguageTable)
         LanguageTable->OnChange = [this] { LangChange(); };
     Engine.AttachTo(&Form.DXDraw1);
@@ -203,6 +227,8 @@ void TTitle::MakeCheckBoxes()
     SoundBox->Width = 12;
     SoundBox->Height = 15;
     SoundBox->SetFont(SoundFont);
+    // Left of the box: on its right the caption would run under the language flag.
+    SoundBox->CaptionPosition = TDXCheckBase::kCaptionLeft;
     SoundBox->Caption = TitleText("cb1_f");
     SoundBox->SetChecked(false);
     SoundBox->FrameCount = 0;
@@ -254,6 +280,7 @@ void TTitle::IntroFrame()
     Engine.Draw();
     Fonts().DrawAccount();
     Form.DXDraw1.Flip();
+    Form.TitleFrameShown();
 }
 
 void TTitle::IntroTick()

@@ -78,8 +78,13 @@ TCairoCanvas MainBackground(const TFontFace& face)
 
 TCairoCanvas TopBar(const TFontFace&)
 {
-    TCairoCanvas canvas(800, 27);
+    // 27 rows of bar, then the sides of the menu row with a fuchsia window the menu shows through.
+    TCairoCanvas canvas(800, 54);
     cairo_t* cr = canvas.Context();
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    VerticalGradient(cr, 0, 27, 5, 27, {0.07, 0.01, 0.03}, kMidnight);
+    VerticalGradient(cr, 795, 27, 5, 27, {0.07, 0.01, 0.03}, kMidnight);
     VerticalGradient(cr, 0, 0, 800, 27, {0.20, 0.02, 0.06}, {0.07, 0.01, 0.03});
     SetGoldSource(cr, 24, 27);
     cairo_rectangle(cr, 0, 24, 800, 3);
@@ -92,10 +97,10 @@ TCairoCanvas TopBar(const TFontFace&)
 
 TCairoCanvas MenuBar()
 {
-    TCairoCanvas canvas(790, 25);
+    TCairoCanvas canvas(790, 27);
     cairo_t* cr = canvas.Context();
-    VerticalGradient(cr, 0, 0, 790, 25, {0.04, 0.03, 0.06}, {0.0, 0.0, 0.02});
-    GoldFrame(cr, 0.5, 0.5, 789, 24, 1);
+    VerticalGradient(cr, 0, 0, 790, 27, {0.04, 0.03, 0.06}, {0.0, 0.0, 0.02});
+    GoldFrame(cr, 0.5, 0.5, 789, 26, 1);
     return canvas;
 }
 
@@ -331,9 +336,13 @@ TCairoCanvas TitleStill(const TFontFace& face)
         cairo_set_source_surface(cr, part.Surface(), x, y);
         cairo_paint(cr);
     };
-    put(TopBar(face), 0, 0);
     put(MenuBar(), 5, 27);
     put(MainBackground(face), 0, 54);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 800, 27);
+    cairo_clip(cr);
+    put(TopBar(face), 0, 0);
+    cairo_restore(cr);
     put(LargeLogoArt(face), 11, 60);
     put(SmallLogoArt(face), 5, 54);
     return canvas;

@@ -282,7 +282,60 @@ bool GameWindow::HandleEvent(const SDL_Event& event)
     // Input arriving after the window started closing is dropped; everything else in the
     // logical screen's pixels.
     WindowEvents& events = *this;
-    return input_.Handle(event, CurrentLetterbox(), events);
+    if (!InputObserver)
+        return input_.Handle(event, CurrentLetterbox(), events);
+    WindowEvents observed = Observed(*InputObserver, events);
+    return input_.Handle(event, CurrentLetterbox(), observed);
+}
+
+// Input slots that show each event to `observer` first, then pass it to whatever handler
+// `events` holds at that moment.
+WindowEvents GameWindow::Observed(WindowEvents& observer, WindowEvents& events)
+{
+    WindowEvents tee;
+    tee.OnMouseMove = [&observer, &events](ShiftState shift, int x, int y) {
+        if (observer.OnMouseMove)
+            observer.OnMouseMove(shift, x, y);
+        if (events.OnMouseMove)
+            events.OnMouseMove(shift, x, y);
+    };
+    tee.OnMouseDown = [&observer, &events](MouseButton button, ShiftState shift, int x, int y) {
+        if (observer.OnMouseDown)
+            observer.OnMouseDown(button, shift, x, y);
+        if (events.OnMouseDown)
+            events.OnMouseDown(button, shift, x, y);
+    };
+    tee.OnMouseUp = [&observer, &events](MouseButton button, ShiftState shift, int x, int y) {
+        if (observer.OnMouseUp)
+            observer.OnMouseUp(button, shift, x, y);
+        if (events.OnMouseUp)
+            events.OnMouseUp(button, shift, x, y);
+    };
+    tee.OnKeyDown = [&observer, &events](std::uint16_t& key, ShiftState shift) {
+        if (observer.OnKeyDown) {
+            std::uint16_t seen = key;
+            observer.OnKeyDown(seen, shift);
+        }
+        if (events.OnKeyDown)
+            events.OnKeyDown(key, shift);
+    };
+    tee.OnKeyUp = [&observer, &events](std::uint16_t& key, ShiftState shift) {
+        if (observer.OnKeyUp) {
+            std::uint16_t seen = key;
+            observer.OnKeyUp(seen, shift);
+        }
+        if (events.OnKeyUp)
+            events.OnKeyUp(key, shift);
+    };
+    tee.OnKeyPress = [&observer, &events](char& key) {
+        if (observer.OnKeyPress) {
+            char seen = key;
+            observer.OnKeyPress(seen);
+        }
+        if (events.OnKeyPress)
+            events.OnKeyPress(key);
+    };
+    return tee;
 }
 
 void GameWindow::HandleWindowEvent(const SDL_Event& event)

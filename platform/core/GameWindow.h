@@ -78,9 +78,14 @@ public:
     // Where the logical screen lies in the window now.
     Letterbox CurrentLetterbox() const;
 
+    // Sees every mouse and key event just before the handlers do, with the same arguments
+    // (the replay recorder); its empty slots are skipped. Not owned.
+    WindowEvents* InputObserver = nullptr;
+
 private:
     bool HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
+    static WindowEvents Observed(WindowEvents& observer, WindowEvents& events);
     void PresentLast();
     Rect LogicalSource() const;
     void SetActive(bool active);
