@@ -8,15 +8,21 @@
 namespace korvella
 {
 
-void PlayLobbySound(std::string_view name, int mode)
+std::uint32_t PlayLobbySound(std::string_view name, int mode)
 {
     if (!Sounds)
-        return;
+        return 0;
     try {
-        Sounds->GetSound(name).Play(mode);
+        return Sounds->GetSound(name).Play(mode);
     } catch (const ArchiveError&) {
         // A sound the archive lacks is silence, not a reason to stop the screen.
+        return 0;
     }
+}
+
+bool LobbySoundPlaying(std::uint32_t playback)
+{
+    return Sounds && playback != 0 && Sounds->Output().IsActive(playback);
 }
 
 void StopLobbySound(std::string_view name)

@@ -249,7 +249,7 @@ void TTitle::SoundBoxChange()
         SoundBox->Caption = TitleText("cb1_t");
     } else {
         MusicOn = true;
-        PlayLobbySound(kTitleMusic, TSound::kLoop);
+        music_ = PlayLobbySound(kTitleMusic, TSound::kLoop);
         SoundBox->Caption = TitleText("cb1_f");
     }
 }
@@ -300,7 +300,7 @@ void TTitle::IntroTick()
     case kWelcomeTick:
         PlayLobbySound("v_wellcome", TSound::kOnceAndWait);
         if (MusicOn)
-            PlayLobbySound(kTitleMusic, TSound::kLoop);
+            music_ = PlayLobbySound(kTitleMusic, TSound::kLoop);
         if (Options.AutoLogin != 0)
             OpenPage(kLoginPage);
         break;
@@ -312,6 +312,11 @@ void TTitle::IntroTick()
 bool TTitle::LoggedIn() const
 {
     return Form.LoggedIn && Form.LoggedIn();
+}
+
+bool TTitle::MusicPlaying() const
+{
+    return LobbySoundPlaying(music_);
 }
 
 TTitlePage* TTitle::Page(std::uint8_t page) const
@@ -404,7 +409,7 @@ void TTitle::ResumeTitle()
     if (LanguageTable)
         LanguageTable->OnChange = [this] { LangChange(); };
     if (MusicOn)
-        PlayLobbySound(kTitleMusic, TSound::kLoop);
+        music_ = PlayLobbySound(kTitleMusic, TSound::kLoop);
 }
 
 int TTitle::AfterCheckVer(const std::string& reply)

@@ -62,6 +62,8 @@ public:
     // The page object of `page`, once made.
     TTitlePage* Page(std::uint8_t page) const;
     TGamesView* GamesView() const;
+    // Whether the title's music is sounding now.
+    bool MusicPlaying() const;
 
     // The server's balance (the connection's GetAccount), asked on page changes while logged in.
     std::function<Amount()> ServerBalance;
@@ -96,6 +98,7 @@ private:
     void LanguageBoxChange();
 
     std::array<std::unique_ptr<TTitlePage>, 7> pages_ {};
+    std::uint32_t music_ = 0;
     platform::Timer timer_;
 };
 
