@@ -38,6 +38,12 @@ CREATE TABLE IF NOT EXISTS ledger (
     created_at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ledger_account ON ledger (account_id);
+CREATE TABLE IF NOT EXISTS game_rounds (
+    account_id BIGINT NOT NULL REFERENCES accounts (id),
+    game VARCHAR(16) NOT NULL,
+    state TEXT NOT NULL,
+    PRIMARY KEY (account_id, game)
+);
 )sql";
 
 std::int64_t UnixNow()
@@ -226,6 +232,25 @@ std::optional<Amount> AccountStore::Balance(std::int64_t accountId)
 AccountStore::ChangeResult AccountStore::ChangeBalance(
     std::int64_t accountId, Amount delta, std::string_view reason)
 {
+    return ChangeBalanceAndState(accountId, delta, reason, {}, {});
+}
+
+std::optional<std::string> AccountStore::GameState(std::int64_t accountId, std::string_view game)
+{
+    auto query = Prepare("SELECT state FROM game_rounds WHERE account_id = ? AND game = ?");
+    sqlite3_bind_int64(query.get(), 1, accountId);
+    Bind(query.get(), 2, game);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        Fail("cannot read a game round");
+    return ColumnText(query.get(), 0);
+}
+
+AccountStore::ChangeResult AccountStore::ChangeBalanceAndState(std::int64_t accountId, Amount delta,
+    std::string_view reason, std::string_view game, std::string_view state)
+{
     Execute("BEGIN IMMEDIATE");
     try {
         auto read = Prepare("SELECT balance FROM accounts WHERE id = ?");
@@ -236,6 +261,12 @@ AccountStore::ChangeResult AccountStore::ChangeBalance(
         }
         const Amount before = sqlite3_column_int64(read.get(), 0);
         read.reset();
+        if (!game.empty())
+            StoreGameState(accountId, game, state);
+        if (delta == 0) {
+            Execute("COMMIT");
+            return ChangeResult::Applied;
+        }
         Amount after = 0;
         if (__builtin_add_overflow(before, delta, &after) || after < 0) {
             Execute("ROLLBACK");
@@ -265,6 +296,23 @@ AccountStore::ChangeResult AccountStore::ChangeBalance(
         sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void AccountStore::StoreGameState(std::int64_t accountId, std::string_view game, std::string_view state)
+{
+    auto erase = Prepare("DELETE FROM game_rounds WHERE account_id = ? AND game = ?");
+    sqlite3_bind_int64(erase.get(), 1, accountId);
+    Bind(erase.get(), 2, game);
+    if (sqlite3_step(erase.get()) != SQLITE_DONE)
+        Fail("cannot replace a game round");
+    if (state.empty())
+        return;
+    auto insert = Prepare("INSERT INTO game_rounds (account_id, game, state) VALUES (?, ?, ?)");
+    sqlite3_bind_int64(insert.get(), 1, accountId);
+    Bind(insert.get(), 2, game);
+    Bind(insert.get(), 3, state);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE)
+        Fail("cannot store a game round");
 }
 
 Amount AccountStore::LedgerTotal(std::int64_t accountId)

@@ -58,6 +58,13 @@ public:
     // Adds delta (negative for a stake) to the balance and records why; nothing changes unless all of it can.
     ChangeResult ChangeBalance(std::int64_t accountId, Amount delta, std::string_view reason);
 
+    // A game's unfinished round, kept per account and game so a restarted server can resume it.
+    std::optional<std::string> GameState(std::int64_t accountId, std::string_view game);
+    // The balance change (none when delta is 0) and the game's new round state (an empty state forgets the
+    // round) in one transaction: a stake is never taken without its round, nor a round settled unpaid.
+    ChangeResult ChangeBalanceAndState(std::int64_t accountId, Amount delta, std::string_view reason,
+        std::string_view game, std::string_view state);
+
     // The sum of the ledger rows of an account, for checking that balance and ledger agree.
     Amount LedgerTotal(std::int64_t accountId);
 
@@ -70,6 +77,8 @@ private:
         void operator()(sqlite3* database) const;
     };
 
+    // Inside an open transaction: replaces (or, with an empty state, removes) a game's round.
+    void StoreGameState(std::int64_t accountId, std::string_view game, std::string_view state);
     Statement Prepare(const char* sql);
     void Execute(const char* sql);
     [[noreturn]] void Fail(std::string_view what);

@@ -52,6 +52,8 @@ Server::Server(ServerConfig chosen)
     services.Now = [] { return LoginLimiter::Clock::now(); };
     services.Log = [this](std::string_view message) { Log(message); };
     RegisterCoreCommands(dispatcher, services);
+    blackjack.Log = [this](std::string_view message) { Log(message); };
+    RegisterBlackjack(dispatcher, blackjack);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/AccountStore.h"
+#include "server/BlackjackCommands.h"
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
 #include "server/LoginLimiter.h"
@@ -52,6 +53,7 @@ private:
     LoginLimiter limiter;
     CoreServices services;
     CommandDispatcher dispatcher;
+    BlackjackServices blackjack {store, {}};
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;

@@ -1,0 +1,148 @@
+// Writing and reading the stored blackjack record, checking every field on the way in.
+#include "server/BlackjackRecord.h"
+
+#include <charconv>
+#include <map>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr std::string_view kVersion = "bj1";
+
+std::string Codes(std::span<const TCardValue> cards)
+{
+    std::string text;
+    for (const TCardValue card : cards)
+        text += CardText(card);
+    return text;
+}
+
+std::optional<int> Number(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// Fills cards from codes; false when a code is no card or there are too many.
+bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& cards, int& count)
+{
+    if (codes.size() % 2 != 0 || codes.size() / 2 > cards.size())
+        return false;
+    count = static_cast<int>(codes.size() / 2);
+    for (std::size_t i = 0; i < codes.size() / 2; ++i) {
+        const auto card = CardFromText(codes.substr(2 * i, 2));
+        if (!card)
+            return false;
+        cards[i] = *card;
+    }
+    return true;
+}
+
+std::map<std::string, std::string, std::less<>> Fields(std::string_view text)
+{
+    std::map<std::string, std::string, std::less<>> fields;
+    while (!text.empty()) {
+        const auto space = text.find(' ');
+        const std::string_view token = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view {} : text.substr(space + 1);
+        const auto equals = token.find('=');
+        if (equals == std::string_view::npos)
+            fields.emplace(std::string(token), "");
+        else
+            fields.emplace(std::string(token.substr(0, equals)), std::string(token.substr(equals + 1)));
+    }
+    return fields;
+}
+
+} // namespace
+
+std::string BlackjackRecord::Save() const
+{
+    int dealerCards = 0;
+    while (dealerCards < kMaxHandCards && IsFace(Round.DealerCards[static_cast<std::size_t>(dealerCards)]))
+        ++dealerCards;
+    std::string text = std::string(kVersion) + " step=" + std::to_string(static_cast<int>(Round.Step))
+        + " cur=" + std::to_string(Round.CurrentHand) + " ins=" + std::to_string(Round.InsuranceState)
+        + " dc=" + std::to_string(Round.DealerCount)
+        + " dealer=" + Codes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
+    for (int h = 1; h <= kBlackjackHands; ++h) {
+        const TBlackjackHand& hand = Round.Hand(h);
+        text += " h" + std::to_string(h) + "=" + std::to_string(hand.Bet) + "," + (hand.Split ? "1" : "0")
+            + (hand.Doubled ? "1" : "0") + (hand.Surrendered ? "1" : "0") + (hand.Insured ? "1" : "0") + ","
+            + Codes(hand.Held());
+    }
+    return text + " shoe=" + Shoe.Save();
+}
+
+std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
+{
+    if (text.substr(0, kVersion.size()) != kVersion)
+        return std::nullopt;
+    const auto fields = Fields(text.substr(kVersion.size()));
+    const auto field = [&fields](std::string_view key) -> std::optional<std::string_view> {
+        const auto found = fields.find(key);
+        if (found == fields.end())
+            return std::nullopt;
+        return std::string_view(found->second);
+    };
+
+    const auto shoeText = field("shoe");
+    const auto step = field("step");
+    const auto current = field("cur");
+    const auto insurance = field("ins");
+    const auto dealerCount = field("dc");
+    const auto dealer = field("dealer");
+    if (!shoeText || !step || !current || !insurance || !dealerCount || !dealer)
+        return std::nullopt;
+    auto shoe = BlackjackShoe::Load(*shoeText);
+    const auto stepValue = Number(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
+    const auto currentValue = Number(*current, 0, kRestartHand);
+    const auto insuranceValue = Number(*insurance, 0, 2);
+    const auto dealerCountValue = Number(*dealerCount, 0, kMaxHandCards);
+    if (!shoe || !stepValue || !currentValue || !insuranceValue || !dealerCountValue)
+        return std::nullopt;
+
+    BlackjackRecord record {TBlackjackRound {}, *shoe};
+    TBlackjackRound& round = record.Round;
+    round.Step = static_cast<TRoundStep>(*stepValue);
+    round.CurrentHand = *currentValue;
+    round.InsuranceState = *insuranceValue;
+    int dealerCards = 0;
+    if (!ReadCodes(*dealer, round.DealerCards, dealerCards) || *dealerCountValue > dealerCards)
+        return std::nullopt;
+    round.DealerCount = *dealerCountValue;
+
+    for (int h = 1; h <= kBlackjackHands; ++h) {
+        const auto handText = field("h" + std::to_string(h));
+        if (!handText)
+            return std::nullopt;
+        const auto firstComma = handText->find(',');
+        const auto secondComma
+            = handText->find(',', firstComma == std::string_view::npos ? 0 : firstComma + 1);
+        if (firstComma == std::string_view::npos || secondComma != firstComma + 5)
+            return std::nullopt;
+        TBlackjackHand& hand = round.Hand(h);
+        const auto bet = Number(handText->substr(0, firstComma), 0, 2 * kMaxBoxBet);
+        const std::string_view flags = handText->substr(firstComma + 1, 4);
+        if (!bet || flags.find_first_not_of("01") != std::string_view::npos
+            || !ReadCodes(handText->substr(secondComma + 1), hand.Cards, hand.Count))
+            return std::nullopt;
+        hand.Bet = *bet;
+        hand.Split = flags[0] == '1';
+        hand.Doubled = flags[1] == '1';
+        hand.Surrendered = flags[2] == '1';
+        hand.Insured = flags[3] == '1';
+    }
+    if (round.Step == TRoundStep::PlayerTurn
+        && (round.CurrentHand < 1 || round.CurrentHand > kBlackjackHands || dealerCards < 2))
+        return std::nullopt;
+    return record;
+}
+
+} // namespace korvella

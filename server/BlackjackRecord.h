@@ -1,0 +1,27 @@
+// One account's blackjack as the server stores it between commands: the round and the shoe.
+#pragma once
+
+#include "games/cards/TBlackjackRound.h"
+#include "server/BlackjackShoe.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvella
+{
+
+struct BlackjackRecord {
+    TBlackjackRound Round;
+    BlackjackShoe Shoe;
+
+    // One line of space-separated fields:
+    //   bj1 step=<0..3> cur=<hand> ins=<0..2> dc=<dealer count> dealer=<codes>
+    //   h<n>=<bet>,<split><doubled><surrendered><insured>,<codes> (n = 1..6) shoe=<position>:<312 codes>
+    // Codes are the two-character card codes of the replies, written one after another.
+    std::string Save() const;
+    // Nothing for a text that is not a whole, consistent record.
+    static std::optional<BlackjackRecord> Load(std::string_view text);
+};
+
+} // namespace korvella

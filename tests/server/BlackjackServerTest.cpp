@@ -1,0 +1,289 @@
+// The server's blackjack over loopback TLS: whole rounds from a stacked shoe, the hole card kept back,
+// refusals that leave the account exact, and rounds resumed after a dropped connection and a restart.
+#include "server/AmountText.h"
+#include "server/BlackjackRecord.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+#include "tests/server/TempDir.h"
+#include "tests/server/TlsTestClient.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace korvella
+{
+namespace
+{
+
+class BlackjackServerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
+        Launch();
+    }
+
+    void TearDown() override
+    {
+        Halt();
+        // Every stake and payout went through the ledger: it adds up to the balance.
+        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        for (const char* name : {"ann", "cent"}) {
+            const auto account = store.FindAccount(name);
+            ASSERT_TRUE(account);
+            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
+        }
+    }
+
+    void Launch(const std::vector<std::string>& stackedCards = {})
+    {
+        ServerConfig config;
+        config.Files = ServerFiles {dir.Path()};
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        config.Log = [](std::string_view message) {
+            if (message.find("blackjack") != std::string_view::npos)
+                ADD_FAILURE() << "server reported: " << message;
+        };
+        server = std::make_unique<Server>(config);
+        const PasswordHasher hasher(PasswordHasher::MinimumCost());
+        for (const auto& [name, balance] :
+            std::vector<std::pair<std::string, std::string>> {{"ann", "1000.00"}, {"cent", "0.01"}}) {
+            if (!server->Accounts().FindAccount(name))
+                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
+        }
+        if (!stackedCards.empty())
+            Stack("ann", stackedCards);
+        loop = std::thread([this] { server->Run(false); });
+    }
+
+    void Halt()
+    {
+        if (!server)
+            return;
+        server->Stop();
+        loop.join();
+        server.reset();
+    }
+
+    // A shoe whose first cards are the given ones, stored before the server serves: the round deals them in
+    // the order the round machine asks for cards.
+    void Stack(const std::string& name, const std::vector<std::string>& codes)
+    {
+        std::string shoe = "0:";
+        for (const auto& code : codes)
+            shoe += code;
+        for (std::size_t i = codes.size(); i < BlackjackShoe::kCards; ++i)
+            shoe += "21";
+        auto record = BlackjackRecord::Load(BlackjackRecord {}.Save());
+        ASSERT_TRUE(record);
+        const auto stacked = BlackjackShoe::Load(shoe);
+        ASSERT_TRUE(stacked) << "a stacked card is no card";
+        record->Shoe = *stacked;
+        const auto account = server->Accounts().FindAccount(name);
+        ASSERT_EQ(server->Accounts().ChangeBalanceAndState(account->Id, 0, "test", "bj", record->Save()),
+            AccountStore::ChangeResult::Applied);
+    }
+
+    void Restack(const std::vector<std::string>& codes)
+    {
+        Halt();
+        Launch(codes);
+    }
+
+    std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
+    {
+        std::string error;
+        auto client
+            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+        EXPECT_TRUE(client) << error;
+        if (client) {
+            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
+            EXPECT_EQ(client->Ask("start=bj"), "0:bj");
+        }
+        return client;
+    }
+
+    // The dealer's turn: "0:CH=0" and then the dealer's line.
+    static std::string DealerLine(TlsTestClient& client)
+    {
+        EXPECT_EQ(client.ReadLine(), "0:CH=0");
+        return client.ReadLine().value_or("");
+    }
+
+    // Balance agrees with the ledger, and is what the client is told.
+    void ExpectBalance(TlsTestClient& client, const std::string& expected)
+    {
+        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
+    }
+
+    TempDir dir;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+};
+
+TEST_F(BlackjackServerTest, PlaysARoundAndPaysTheWin)
+{
+    // Box 2: T and 9; the dealer shows 9 over a 7 and busts on a king.
+    Restack({"T1", "91", "92", "73", "K1"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    // The hole card stays back.
+    EXPECT_EQ(client->Ask("bets=10:0:0"), "0:H2(T192)H0(91)");
+    ExpectBalance(*client, "990.00");
+    ASSERT_TRUE(client->SendLine("stand"));
+    EXPECT_EQ(DealerLine(*client), "0:H0(73K1)");
+    ExpectBalance(*client, "1010.00");
+    EXPECT_EQ(client->Ask("start=bj"), "0:bj");
+    ASSERT_TRUE(client->SendLine("newgame"));
+    ExpectBalance(*client, "1010.00");
+}
+
+TEST_F(BlackjackServerTest, NaturalAgainstDealerBlackjackPaysTwoAndAHalfAtOnce)
+{
+    // Box 2: A and K; the dealer shows a king and holds an ace: the hole card travels and the dealer's turn
+    // follows without a command.
+    Restack({"A1", "K1", "K2", "A2"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("bets=5:0:0"), "0:H2(A1K2)H0(K1A2)");
+    EXPECT_EQ(DealerLine(*client), "0:H0(A2)");
+    ExpectBalance(*client, "1007.50");
+}
+
+TEST_F(BlackjackServerTest, InsuranceWaitsForEveryAnswerAndKeepsTheHoleCardBack)
+{
+    // Boxes 6 and 2 hold T+7 and 9+5; the dealer shows an ace over a 6.
+    Restack({"T1", "92", "A1", "73", "54", "64", "K2"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("bets=10:0:20"), "0:H6(T173)H2(9254)H0(A1)");
+    // While insurance is offered only its answer is taken.
+    EXPECT_EQ(client->Ask("hit"), "1:Not allowed now");
+    EXPECT_EQ(client->Ask("insurance=1:0:0"), "0:H0()");
+    // 30 staked and 10 for insuring box 6's 20.
+    ExpectBalance(*client, "960.00");
+    EXPECT_EQ(client->Ask("insurance=1:0:0"), "1:Not allowed now");
+    ASSERT_TRUE(client->SendLine("stand"));
+    EXPECT_EQ(client->Ask("hit"), "0:H2(9254K2)");
+    // Box 2 went bust: the dealer turns the 6 and stands on a soft 17; box 6 pushes.
+    EXPECT_EQ(DealerLine(*client), "0:H0(64)");
+    ExpectBalance(*client, "980.00");
+}
+
+TEST_F(BlackjackServerTest, DealerBlackjackUnderAnAcePaysTheInsurance)
+{
+    Restack({"T1", "92", "A1", "73", "54", "K3"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("bets=10:0:20"), "0:H6(T173)H2(9254)H0(A1)");
+    EXPECT_EQ(client->Ask("insurance=1:0:1"), "0:H0(K3)");
+    EXPECT_EQ(DealerLine(*client), "0:H0(K3)");
+    // 1000 - 30 staked - 15 insurance + 30 insurance paid.
+    ExpectBalance(*client, "985.00");
+}
+
+TEST_F(BlackjackServerTest, SplitAndDoubleStakeAndPayEachHand)
+{
+    // Box 2 splits two eights against a dealer's 18; the box draws 3 and doubles onto a ten, hand 1 draws 2.
+    Restack({"81", "91", "82", "93", "33", "24", "T1"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("bets=10:0:0"), "0:H2(8182)H0(91)");
+    EXPECT_EQ(client->Ask("split"), "0:H2(33)H1(24)");
+    EXPECT_EQ(client->Ask("split"), "1:Not allowed now");
+    EXPECT_EQ(client->Ask("double"), "0:H2(8133T1)");
+    ExpectBalance(*client, "970.00");
+    ASSERT_TRUE(client->SendLine("stand"));
+    EXPECT_EQ(DealerLine(*client), "0:H0(93)");
+    ExpectBalance(*client, "1010.00");
+}
+
+TEST_F(BlackjackServerTest, SurrenderGivesHalfBack)
+{
+    Restack({"T1", "91", "62", "73"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("bets=25:0:0"), "0:H2(T162)H0(91)");
+    ASSERT_TRUE(client->SendLine("surrender"));
+    // The dealer still plays out its 16 (the rest of the stacked shoe is twos).
+    EXPECT_EQ(DealerLine(*client), "0:H0(7321)");
+    ExpectBalance(*client, "987.50");
+}
+
+TEST_F(BlackjackServerTest, RefusesWhatDoesNotFitAndKeepsTheAccountExact)
+{
+    Restack({"T1", "92", "93", "94", "54", "64", "74", "84"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    for (const char* command : {"hit", "double", "split", "stand", "surrender", "insurance=0:0:0"})
+        EXPECT_EQ(client->Ask(command), "1:Not allowed now") << command;
+    for (const char* command : {"bets=301:0:0", "bets=0:0:0", "bets=10:0", "bets=10:0:0:0", "bets=-1:5:5",
+             "bets=1.5:0:0", "bets=a:b:c", "bets=", "bets=10::0", "bets=10:0:0 ", "bets=00010:0:0"})
+        EXPECT_EQ(client->Ask(command), "1:Bad value") << command;
+    ExpectBalance(*client, "1000.00");
+
+    EXPECT_EQ(client->Ask("bets=300:300:300"), "0:H6(T154)H4(9264)H2(9374)H0(94)");
+    ExpectBalance(*client, "100.00");
+    EXPECT_EQ(client->Ask("bets=1:0:0"), "1:Not allowed now");
+    EXPECT_EQ(client->Ask("newgame"), "1:Not allowed now");
+    EXPECT_EQ(client->Ask("double"), "1:Not enough money");
+    EXPECT_EQ(client->Ask("split"), "1:Not allowed now");
+    ExpectBalance(*client, "100.00");
+
+    auto poor = Player("cent");
+    ASSERT_TRUE(poor);
+    EXPECT_EQ(poor->Ask("bets=1:0:0"), "1:Not enough money");
+    ExpectBalance(*poor, "0.01");
+}
+
+TEST_F(BlackjackServerTest, GameCommandsNeedTheirGame)
+{
+    std::string error;
+    auto client
+        = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+    ASSERT_TRUE(client) << error;
+    EXPECT_EQ(client->Ask("start=bj"), "1:Not logged in");
+    EXPECT_EQ(client->Ask("login=ann:pw-ann"), "0:Welcome");
+    EXPECT_EQ(client->Ask("bets=10:0:0"), "1:Unknown command");
+    EXPECT_EQ(client->Ask("start=nope"), "1:Unknown command");
+    EXPECT_EQ(client->Ask("start=bj"), "0:bj");
+}
+
+TEST_F(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
+{
+    Restack({"T1", "91", "52", "73", "24", "K3"});
+    const std::string unfinished = "2:BJ DBL=000000 B1=0 B2=10 B3=0 B4=0 B5=0 B6=0 H1() H2(T15224) H3() H4() "
+                                   "H5() H6() D(91) CH=2";
+    {
+        auto client = Player();
+        ASSERT_TRUE(client);
+        EXPECT_EQ(client->Ask("bets=10:0:0"), "0:H2(T152)H0(91)");
+        EXPECT_EQ(client->Ask("hit"), "0:H2(T15224)");
+        client->Abandon();
+    }
+    std::string error;
+    auto again
+        = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->Ask("login=ann:pw-ann"), "0:Welcome");
+    EXPECT_EQ(again->Ask("start=bj"), unfinished);
+    again->Abandon();
+
+    Halt();
+    Launch();
+    auto resumed
+        = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+    ASSERT_TRUE(resumed) << error;
+    EXPECT_EQ(resumed->Ask("login=ann:pw-ann"), "0:Welcome");
+    EXPECT_EQ(resumed->Ask("start=bj"), unfinished);
+    ASSERT_TRUE(resumed->SendLine("stand"));
+    EXPECT_EQ(DealerLine(*resumed), "0:H0(73K3)");
+    ExpectBalance(*resumed, "1010.00");
+}
+
+} // namespace
+} // namespace korvella
