@@ -1,0 +1,188 @@
+// The login and options pages' pictures: status box, gauge, step buttons, check box, and the
+// toolbar button the web pages use.
+#include "assets/kit/AssetRegistry.h"
+#include "assets/kit/BmpWriter.h"
+#include "assets/kit/JpegWriter.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace korvella
+{
+
+namespace
+{
+
+using Painter = std::function<void(cairo_t*)>;
+
+// Paints on a black opaque canvas of w x h and returns the pixels encoded by `encode`.
+std::vector<std::uint8_t> Paint(
+    int w, int h, const Painter& paint, std::vector<std::uint8_t> (*encode)(const TPixelView&))
+{
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cairo cannot draw a page picture");
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
+    paint(cr.get());
+    cairo_surface_flush(surface.get());
+    const TPixelView view {
+        w, h, cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get())};
+    return encode(view);
+}
+
+std::vector<std::uint8_t> Jpeg(const TPixelView& view)
+{
+    return EncodeJpeg(view, 92);
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A vertical gradient between two colours over [y0, y1].
+void VerticalFill(cairo_t* cr, double y0, double y1, const double (&top)[3], const double (&bottom)[3])
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(pattern, 0, top[0], top[1], top[2]);
+    cairo_pattern_add_color_stop_rgb(pattern, 1, bottom[0], bottom[1], bottom[2]);
+    cairo_set_source(cr, pattern);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+constexpr double kGold[3] = {0.86, 0.68, 0.22};
+
+// The connection status box: a deep blue panel with a gold double frame; the text goes on top.
+void StatusBox(cairo_t* cr)
+{
+    RoundedRect(cr, 1, 1, 398, 98, 10);
+    VerticalFill(cr, 0, 100, {0.08, 0.16, 0.42}, {0.01, 0.04, 0.16});
+    cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundedRect(cr, 6, 6, 388, 88, 7);
+    cairo_set_source_rgba(cr, kGold[0], kGold[1], kGold[2], 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // A soft shine along the top half.
+    RoundedRect(cr, 8, 8, 384, 36, 6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+    cairo_fill(cr);
+}
+
+// Pattern 0 (top) the empty groove, pattern 1 (bottom) the full bar; 136 x 22 each.
+void Gauge(cairo_t* cr)
+{
+    for (int pattern = 0; pattern < 2; ++pattern) {
+        const double y = 22.0 * pattern;
+        RoundedRect(cr, 0.5, y + 2.5, 135, 17, 5);
+        if (pattern == 0)
+            VerticalFill(cr, y + 2, y + 20, {0.02, 0.03, 0.08}, {0.10, 0.12, 0.22});
+        else
+            VerticalFill(cr, y + 2, y + 20, {0.55, 0.95, 0.35}, {0.05, 0.45, 0.10});
+        cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        if (pattern == 1) {
+            RoundedRect(cr, 3, y + 4, 130, 6, 3);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.30);
+            cairo_fill(cr);
+        }
+    }
+}
+
+// A round 22 x 22 button with a minus, or a plus when `plus`.
+void StepButton(cairo_t* cr, bool plus)
+{
+    cairo_arc(cr, 11, 11, 10, 0, 2 * M_PI);
+    VerticalFill(cr, 1, 21, {0.20, 0.36, 0.80}, {0.04, 0.10, 0.36});
+    cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 6, 10, 10, 2);
+    if (plus)
+        cairo_rectangle(cr, 10, 6, 2, 10);
+    cairo_fill(cr);
+}
+
+// Two 22 x 22 patterns on black (the transparent colour). The box is checked when automatic
+// login is off and its caption offers automatic login, so pattern 0 (unchecked) carries the
+// tick and pattern 1 (checked) is the empty box: the picture then says what will happen.
+void CheckBox(cairo_t* cr)
+{
+    for (int pattern = 0; pattern < 2; ++pattern) {
+        const double x = 22.0 * pattern;
+        RoundedRect(cr, x + 2.5, 2.5, 17, 17, 3);
+        VerticalFill(cr, 2, 20, {0.96, 0.96, 0.98}, {0.72, 0.74, 0.82});
+        cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        if (pattern == 0) {
+            cairo_move_to(cr, x + 6, 11);
+            cairo_line_to(cr, x + 10, 16);
+            cairo_line_to(cr, x + 17, 5);
+            cairo_set_source_rgb(cr, 0.05, 0.45, 0.10);
+            cairo_set_line_width(cr, 3);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+// The web pages' toolbar button face, 98 x 22.
+void BrowserButton(cairo_t* cr)
+{
+    RoundedRect(cr, 0.5, 0.5, 97, 21, 4);
+    VerticalFill(cr, 0, 22, {0.24, 0.40, 0.86}, {0.05, 0.12, 0.40});
+    cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    RoundedRect(cr, 3, 2, 92, 8, 3);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_fill(cr);
+}
+
+void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
+{
+    struct Picture {
+        const char* Name;
+        int Width;
+        int Height;
+        Painter Paint;
+        std::vector<std::uint8_t> (*Encode)(const TPixelView&);
+    };
+    const Picture pictures[] = {
+        {"pix\\net\\connect1.jpg", 400, 100, StatusBox, Jpeg},
+        {"temp\\GaugeFull.bmp", 136, 44, Gauge, EncodeBmp24},
+        {"temp\\Dec.bmp", 22, 22, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
+        {"temp\\Inc.bmp", 22, 22, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
+        {"temp\\CheckBox.bmp", 44, 22, CheckBox, EncodeBmp24},
+        {"pix\\NEt\\g_brow.bmp", 98, 22, BrowserButton, EncodeBmp24},
+    };
+    for (const Picture& picture : pictures) {
+        TAssetEntry& entry = registry.Add(picture.Name, [picture](const TAssetContext&) {
+            return Paint(picture.Width, picture.Height, picture.Paint, picture.Encode);
+        });
+        entry.Parameters = std::to_string(picture.Width) + "x" + std::to_string(picture.Height);
+    }
+}
+
+} // namespace
+
+KORVELLA_ASSET_GROUP(AddPageControlPictures);
+
+} // namespace korvella
