@@ -1,7 +1,7 @@
 // Producers of the language sections: assets/lng/<language>/<section>.lng, written in UTF-8 for
 // editing, stored as Windows-1251 text with CR LF line breaks under Lng\<language>\.
-#include "archive/Cp1251.h"
 #include "assets/kit/AssetRegistry.h"
+#include "platform/text/Cp1251.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> MakeSection(const TAssetContext& context, const std::s
         start = end + 1;
     }
     std::size_t bad = 0;
-    const auto converted = Utf8ToCp1251(lines, &bad);
+    const auto converted = platform::Utf8ToCp1251(lines, &bad);
     if (!converted)
         throw std::runtime_error(
             input + ": byte " + std::to_string(bad) + " is not UTF-8 or has no Windows-1251 form");

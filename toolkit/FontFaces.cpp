@@ -1,7 +1,7 @@
 // FreeType faces kept from their bytes, and glyph sets rendered lazily per character.
 #include "toolkit/FontFaces.h"
 
-#include "toolkit/Cp1251.h"
+#include "platform/text/Cp1251.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,7 +178,7 @@ const TGlyph& TGlyphSet::Glyph(unsigned char c) const
     if (FGlyphs[c])
         return *FGlyphs[c];
     auto glyph = std::make_unique<TGlyph>();
-    const char32_t code = Cp1251ToUnicode(c);
+    const char32_t code = platform::Cp1251ToUnicode(c);
     // Control characters and the unassigned byte take no room and draw nothing.
     if (code >= 32 && FImpl && FImpl->FaceRef) {
         TFontFaces::Face& face = *FImpl->FaceRef;

@@ -1,6 +1,6 @@
 // korvella-archive: builds, lists, extracts and appends resource archives and update packages.
 #include "archive/ArchiveError.h"
-#include "archive/Cp1251.h"
+#include "platform/text/Cp1251.h"
 #include "tools/ArchiveTool.h"
 
 #include <algorithm>
@@ -97,7 +97,7 @@ bool OnlyKnown(const Arguments& arguments, const std::vector<std::string>& known
 
 std::string ToArchiveName(const std::string& utf8)
 {
-    const auto name = korvella::Utf8ToCp1251(utf8);
+    const auto name = korvella::platform::Utf8ToCp1251(utf8);
     if (!name)
         throw korvella::ArchiveError("name \"" + utf8 + "\" has no Windows-1251 form");
     return *name;

@@ -3,8 +3,8 @@
 
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
-#include "archive/Cp1251.h"
 #include "archive/DataStream.h"
+#include "platform/text/Cp1251.h"
 
 #include <algorithm>
 #include <fstream>
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
 
 std::string ArchiveName(const std::string& utf8, const std::string& where)
 {
-    const auto name = Utf8ToCp1251(utf8);
+    const auto name = platform::Utf8ToCp1251(utf8);
     if (!name)
         throw ArchiveError(where + ": name \"" + utf8 + "\" has no Windows-1251 form");
     return *name;
@@ -109,7 +109,7 @@ void ListArchive(const std::filesystem::path& file, bool detailed, std::ostream&
     TDataStream reader;
     reader.OpenArchive(file.string());
     for (const std::string& name : reader.EntryNames()) {
-        out << Cp1251ToUtf8(name);
+        out << platform::Cp1251ToUtf8(name);
         if (detailed) {
             const TEntryLocation location = reader.Locate(name);
             const std::size_t size = reader.GetStream(name).Size();
@@ -124,7 +124,7 @@ std::filesystem::path ExtractPath(const std::filesystem::path& folder, const std
 {
     std::filesystem::path path = folder;
     std::size_t start = 0;
-    const std::string utf8 = Cp1251ToUtf8(name);
+    const std::string utf8 = platform::Cp1251ToUtf8(name);
     while (start <= utf8.size()) {
         std::size_t end = utf8.find_first_of("\\/", start);
         if (end == std::string::npos)

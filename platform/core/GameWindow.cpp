@@ -2,9 +2,9 @@
 // on this class of machine is several times cheaper than a streaming texture.
 #include "platform/core/GameWindow.h"
 
-#include "platform/core/Cp1251.h"
 #include "platform/core/Headless.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/text/Cp1251.h"
 
 #include <SDL.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // Modal message boxes through SDL, answered by a handler or the first button when headless.
-#include "platform/core/Cp1251.h"
 #include "platform/core/Headless.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/text/Cp1251.h"
 
 #include <SDL.h>
 #include <cstdio>

@@ -2,8 +2,9 @@
 // release only follows a press that was passed on, so no handler sees an unmatched release.
 #include "platform/core/WindowInput.h"
 
-#include "platform/core/Cp1251.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/text/Cp1251.h"
+#include "platform/text/Utf8.h"
 
 #include <SDL.h>
 #include <cstring>

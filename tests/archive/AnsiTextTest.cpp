@@ -1,7 +1,5 @@
-// Windows-1251 letter case, line splitting and the UTF-8 conversion.
+// Windows-1251 letter case and line splitting.
 #include "archive/AnsiText.h"
-
-#include "archive/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -57,35 +55,6 @@ TEST(AnsiTextTest, LinesSplitAtEveryKindOfBreak)
     EXPECT_EQ(key, "a");
     EXPECT_EQ(value, "b=c");
     EXPECT_FALSE(SplitKeyValue("no equals", key, value));
-}
-
-TEST(AnsiTextTest, Cp1251RoundTripsEveryAssignedByte)
-{
-    std::string all;
-    for (int byte = 1; byte < 256; ++byte) {
-        if (byte != 0x98)
-            all += static_cast<char>(byte);
-    }
-    const std::string utf8 = Cp1251ToUtf8(all);
-    EXPECT_EQ(Utf8ToCp1251(utf8), all);
-    EXPECT_EQ(Utf8ToCp1251("Ёлка «ёж» №1"), std::string("\xA8\xEB\xEA\xE0 \xAB\xB8\xE6\xBB \xB9") + "1");
-}
-
-TEST(AnsiTextTest, TextWithoutAWindows1251FormIsRefusedWithItsPlace)
-{
-    const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"ab\xE4\xB8\xAD", 2}, // a Chinese character
-        {"a\xC3", 1}, // a sequence cut short
-        {"\xC0\x80", 0}, // an overlong form
-        {"ok\xED\xA0\x80", 2}, // a surrogate
-        {"\xFF", 0}, // not UTF-8 at all
-    };
-    for (const auto& [text, offset] : cases) {
-        SCOPED_TRACE(text);
-        std::size_t bad = 99;
-        EXPECT_FALSE(Utf8ToCp1251(text, &bad).has_value());
-        EXPECT_EQ(bad, offset);
-    }
 }
 
 } // namespace
