@@ -15,26 +15,6 @@ namespace korvella::platform
 namespace
 {
 
-// Clips `srcRect` of a source with client `srcClient`, placed at (x, y) on `dstClient`, to the
-// part inside both. False when nothing is left.
-bool Clip(const Rect& srcClient, const Rect& dstClient, Rect& srcRect, int& x, int& y)
-{
-    Rect s = srcRect.Intersect(srcClient);
-    x += s.Left - srcRect.Left;
-    y += s.Top - srcRect.Top;
-    const Rect d = Bounds(x, y, s.Width(), s.Height()).Intersect(dstClient);
-    if (d.Empty() || s.Empty())
-        return false;
-    s.Left += d.Left - x;
-    s.Top += d.Top - y;
-    s.Right = s.Left + d.Width();
-    s.Bottom = s.Top + d.Height();
-    srcRect = s;
-    x = d.Left;
-    y = d.Top;
-    return true;
-}
-
 // Walks the destination pixels of a scaled draw of `srcRect` into `dstRect` (clipped to
 // `dstClient`), handing each destination pixel and its sampled source colour to `put`.
 template<typename Put>
@@ -157,7 +137,7 @@ void Bitmap32::SetMasterAlpha(int alpha)
 void Bitmap32::CopyFrom(int x, int y, const Bitmap32& src, const Rect& srcRect)
 {
     Rect s = srcRect;
-    if (!Clip(src.BoundsRect(), BoundsRect(), s, x, y))
+    if (!ClipBlit(src.BoundsRect(), BoundsRect(), s, x, y))
         return;
     if (&src == this) {
         Bitmap32 copy(s.Width(), s.Height());
@@ -172,7 +152,7 @@ void Bitmap32::CopyFrom(int x, int y, const Bitmap32& src, const Rect& srcRect)
 void Bitmap32::CopyFrom(int x, int y, const Surface& src, const Rect& srcRect)
 {
     Rect s = srcRect;
-    if (!Clip(src.ClientRect(), BoundsRect(), s, x, y))
+    if (!ClipBlit(src.ClientRect(), BoundsRect(), s, x, y))
         return;
     for (int row = 0; row < s.Height(); ++row) {
         const std::uint16_t* in = src.Row(s.Top + row) + s.Left;
@@ -191,7 +171,7 @@ void Bitmap32::ReadFrom(const Surface& src, const Rect& area)
 void Bitmap32::WriteTo(Surface& dst, int x, int y, const Rect& srcRect) const
 {
     Rect s = srcRect;
-    if (!Clip(BoundsRect(), dst.ClientRect(), s, x, y))
+    if (!ClipBlit(BoundsRect(), dst.ClientRect(), s, x, y))
         return;
     for (int row = 0; row < s.Height(); ++row) {
         pixel::PackRow565(Row(s.Top + row) + s.Left, dst.Row(y + row) + x, s.Width());
@@ -210,7 +190,7 @@ void Bitmap32::DrawTo(Bitmap32& dst, int x, int y, const Rect& srcRect) const
         return;
     }
     Rect s = srcRect;
-    if (masterAlpha_ == 0 || !Clip(BoundsRect(), dst.BoundsRect(), s, x, y))
+    if (masterAlpha_ == 0 || !ClipBlit(BoundsRect(), dst.BoundsRect(), s, x, y))
         return;
     if (&dst == this) {
         Bitmap32 copy(s.Width(), s.Height());
@@ -238,7 +218,7 @@ void Bitmap32::DrawTo(Surface& dst, int x, int y, const Rect& srcRect) const
         return;
     }
     Rect s = srcRect;
-    if (masterAlpha_ == 0 || !Clip(BoundsRect(), dst.ClientRect(), s, x, y))
+    if (masterAlpha_ == 0 || !ClipBlit(BoundsRect(), dst.ClientRect(), s, x, y))
         return;
     const auto master = static_cast<std::uint32_t>(masterAlpha_);
     for (int row = 0; row < s.Height(); ++row) {

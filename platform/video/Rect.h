@@ -38,4 +38,25 @@ constexpr Rect Bounds(int x, int y, int width, int height)
     return {x, y, x + width, y + height};
 }
 
+// Clips a copy of `srcRect` (from a picture whose drawable part is `srcClient`) placed at (x, y)
+// on a target whose drawable part is `dstClient`. On return `srcRect` and (x, y) describe the
+// part that lies inside both; false when none does. Every blit of surfaces and bitmaps clips so.
+constexpr bool ClipBlit(const Rect& srcClient, const Rect& dstClient, Rect& srcRect, int& x, int& y)
+{
+    Rect s = srcRect.Intersect(srcClient);
+    x += s.Left - srcRect.Left;
+    y += s.Top - srcRect.Top;
+    const Rect d = Bounds(x, y, s.Width(), s.Height()).Intersect(dstClient);
+    if (d.Empty() || s.Empty())
+        return false;
+    s.Left += d.Left - x;
+    s.Top += d.Top - y;
+    s.Right = s.Left + d.Width();
+    s.Bottom = s.Top + d.Height();
+    srcRect = s;
+    x = d.Left;
+    y = d.Top;
+    return true;
+}
+
 } // namespace korvella::platform

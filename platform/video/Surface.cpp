@@ -11,26 +11,6 @@ namespace korvella::platform
 namespace
 {
 
-// Clips a copy of `srcRect` (from a surface of `srcClient`) placed at (x, y) on `dstClient`.
-// On return `srcRect` and (x, y) describe the part that lies inside both; false when none does.
-bool ClipBlit(const Rect& srcClient, const Rect& dstClient, Rect& srcRect, int& x, int& y)
-{
-    Rect s = srcRect.Intersect(srcClient);
-    x += s.Left - srcRect.Left;
-    y += s.Top - srcRect.Top;
-    const Rect d = Bounds(x, y, s.Width(), s.Height()).Intersect(dstClient);
-    if (d.Empty() || s.Empty())
-        return false;
-    s.Left += d.Left - x;
-    s.Top += d.Top - y;
-    s.Right = s.Left + d.Width();
-    s.Bottom = s.Top + d.Height();
-    srcRect = s;
-    x = d.Left;
-    y = d.Top;
-    return true;
-}
-
 // Rounded x * a / 255 for x, a in 0..255.
 inline std::uint32_t Div255(std::uint32_t v)
 {
