@@ -118,11 +118,8 @@ void MessageLoop::Terminate()
     }
     handled_.notify_all();
     wakeup_.notify_all();
-    if (pushWake) {
-        SDL_Event wake {};
-        wake.type = wakeEventType_;
-        SDL_PushEvent(&wake);
-    }
+    if (pushWake)
+        PushWakeEvent();
     // `dropped` releases the work's captures here, outside the lock.
 }
 
@@ -341,21 +338,8 @@ bool MessageLoop::SendToMainThread(const std::function<void()>& work)
         return true;
     }
     auto send = std::make_shared<SendState>();
-    bool pushWake;
-    {
-        std::unique_lock lock(mutex_);
-        if (terminated_)
-            return false;
-        queue_.push_back({nextSeq_++, work, send});
-        ++wakeCount_;
-        pushWake = nativeWait_ && eventsReady_;
-    }
-    wakeup_.notify_all();
-    if (pushWake) {
-        SDL_Event wake {};
-        wake.type = wakeEventType_;
-        SDL_PushEvent(&wake);
-    }
+    if (!HandOver(work, send))
+        return false;
     std::unique_lock lock(mutex_);
     handled_.wait(lock, [&] { return send->done; });
     return send->ran;
@@ -363,21 +347,31 @@ bool MessageLoop::SendToMainThread(const std::function<void()>& work)
 
 void MessageLoop::PostToMainThread(std::function<void()> work)
 {
+    HandOver(std::move(work), nullptr);
+}
+
+bool MessageLoop::HandOver(std::function<void()> work, std::shared_ptr<SendState> send)
+{
     bool pushWake;
     {
         std::lock_guard lock(mutex_);
         if (terminated_)
-            return;
-        queue_.push_back({nextSeq_++, std::move(work), nullptr});
+            return false;
+        queue_.push_back({nextSeq_++, std::move(work), std::move(send)});
         ++wakeCount_;
         pushWake = nativeWait_ && eventsReady_;
     }
     wakeup_.notify_all();
-    if (pushWake) {
-        SDL_Event wake {};
-        wake.type = wakeEventType_;
-        SDL_PushEvent(&wake);
-    }
+    if (pushWake)
+        PushWakeEvent();
+    return true;
+}
+
+void MessageLoop::PushWakeEvent() const
+{
+    SDL_Event wake {};
+    wake.type = wakeEventType_;
+    SDL_PushEvent(&wake);
 }
 
 Timer::Timer(std::function<void()> onTimer, std::uint32_t intervalMs, bool enabled)

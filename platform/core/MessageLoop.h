@@ -113,6 +113,11 @@ private:
     bool AnyPendingWithoutWaiting();
     std::uint64_t NextTimerDue();
     void Wake();
+    // Queues `work` (with `send` for a waiting sender) and wakes the main thread; false, with
+    // nothing queued, once the loop has terminated.
+    bool HandOver(std::function<void()> work, std::shared_ptr<SendState> send);
+    // Ends SDL's own event wait on the main thread.
+    void PushWakeEvent() const;
     void RegisterTimer(const std::shared_ptr<Timer::State>& state);
     static int OnSdlEventWatched(void* loop, SDL_Event* event);
 
