@@ -11,14 +11,14 @@ namespace korvella
 {
 
 using platform::Bitmap32;
+using platform::Color32;
 using platform::Rect;
 
 namespace
 {
 
-// The card's source rectangle is one pixel larger than its cell, so its far edges resample
-// into the transparent margin instead of ending abruptly.
-constexpr Rect kCardSource {0, 0, kCardCellWidth + 1, kCardCellHeight + 1};
+// The face's outline comes from the mask in its alpha, so the warp takes the cell as it is.
+constexpr Rect kCardSource {0, 0, kCardCellWidth, kCardCellHeight};
 constexpr Rect kChipSource {0, 0, kChipCell, kChipCell};
 
 // Projects the four table corners and sets them as the mapping's destination, relative to the
@@ -87,15 +87,52 @@ std::string TCardPainter::Load(const TCardPictureReader& readPicture)
     return {};
 }
 
+namespace
+{
+
+// `picture` with every `cellWidth` x `cellHeight` cell's alpha set from the shape mask's
+// brightness: warping a cell then carries the card's outline along with its face.
+Bitmap32 WithShapeAlpha(Bitmap32 picture, const Bitmap32& shape, int cellWidth, int cellHeight)
+{
+    for (int y = 0; y < picture.Height(); ++y) {
+        Color32* row = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            const auto alpha
+                = static_cast<Color32>(platform::Intensity(shape.Pixel(x % cellWidth, y % cellHeight)));
+            row[x] = (row[x] & 0x00FFFFFFu) | alpha << 24;
+        }
+    }
+    return picture;
+}
+
+// Black with the shadow mask's brightness as alpha, `width` x `height` (empty beyond the mask).
+// The shadow is soft all over, so its warp samples the nearest pixel without a visible step.
+Bitmap32 ShadowOf(const Bitmap32& mask, int width, int height)
+{
+    Bitmap32 shadow(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            shadow.SetPixel(x, y, static_cast<Color32>(platform::Intensity(mask.Pixel(x, y))) << 24);
+    }
+    shadow.SetStretchFilter(platform::StretchFilter::Nearest);
+    return shadow;
+}
+
+void EnsureSize(Bitmap32& bitmap, int size)
+{
+    if (bitmap.Width() != size || bitmap.Height() != size)
+        bitmap.SetSize(size, size);
+}
+
+} // namespace
+
 void TCardPainter::SetPictures(Bitmap32 deck, Bitmap32 cardMask, Bitmap32 cardShadow, Bitmap32 chips,
     Bitmap32 chipMask, Bitmap32 chipShadow)
 {
-    deck_ = std::move(deck);
-    cardMask_ = std::move(cardMask);
-    cardShadow_ = std::move(cardShadow);
-    chips_ = std::move(chips);
-    chipMask_ = std::move(chipMask);
-    chipShadow_ = std::move(chipShadow);
+    deck_ = WithShapeAlpha(std::move(deck), cardMask, kCardCellWidth, kCardCellHeight);
+    chips_ = WithShapeAlpha(std::move(chips), chipMask, kChipCell, kChipCell);
+    cardShadow_ = ShadowOf(cardShadow, kCardSource.Width(), kCardSource.Height());
+    chipShadow_ = ShadowOf(chipShadow, kChipSource.Width(), kChipSource.Height());
 }
 
 void TCardPainter::Free()
@@ -103,11 +140,49 @@ void TCardPainter::Free()
     *this = TCardPainter();
 }
 
-void TCardPainter::Warp(
-    Bitmap32& into, const Bitmap32& source, const platform::ProjectiveTransformation& mapping)
+Rect TCardPainter::Paint(platform::Surface& screen, Bitmap32& picture, const Rect& cell,
+    const Bitmap32& shadowMask, const std::array<TPoint, 4>& corners, int workSize, bool shadow,
+    int shadowOffset, int shadowAlpha, platform::StretchFilter filter)
 {
-    into.Clear(platform::kOpaqueBlack);
-    mapping.Transform(into, source);
+    platform::ProjectiveTransformation mapping;
+    const TPoint origin = MapCorners(mapping, corners, cell);
+    if (!mapping.Valid())
+        return {};
+    EnsureSize(warped_, workSize);
+    EnsureSize(shadow_, workSize);
+    EnsureSize(back_, workSize);
+    // Only the card's own bounds (and where its shadow falls) need any work.
+    const Rect work = platform::Bounds(0, 0, workSize, workSize);
+    const Rect area = mapping.DestinationBounds().Intersect(work);
+    if (area.Empty())
+        return {};
+    const int k = shadow ? shadowOffset : 0;
+    const Rect shadowArea = area.Offset(k, k).Intersect(work);
+    const Rect touched {area.Left, area.Top, std::max(area.Right, shadowArea.Right),
+        std::max(area.Bottom, shadowArea.Bottom)};
+
+    // The face with its outline, and the shadow, warped through the same corners.
+    warped_.FillRect(area, platform::kTransparentBlack);
+    picture.SetDrawMode(platform::DrawMode::Opaque);
+    picture.SetStretchFilter(filter);
+    mapping.Transform(warped_, picture);
+    warped_.SetDrawMode(platform::DrawMode::Blend);
+    warped_.SetMasterAlpha(255);
+    if (shadow) {
+        shadow_.FillRect(area, platform::kTransparentBlack);
+        mapping.SetSourceRect(shadowMask.BoundsRect());
+        mapping.Transform(shadow_, shadowMask);
+        shadow_.SetDrawMode(platform::DrawMode::Blend);
+        shadow_.SetMasterAlpha(shadowAlpha);
+    }
+
+    // Through one read-back of the screen area: shadow, face, written back.
+    back_.CopyFrom(touched.Left, touched.Top, screen, touched.Offset(origin.X, origin.Y));
+    if (shadow)
+        shadow_.DrawTo(back_, area.Left + k, area.Top + k, area);
+    warped_.DrawTo(back_, area.Left, area.Top, area);
+    back_.WriteTo(screen, origin.X + touched.Left, origin.Y + touched.Top, touched);
+    return platform::Bounds(origin.X, origin.Y, workSize, workSize);
 }
 
 Rect TCardPainter::DrawCard(platform::Surface& screen, TPoint centre, TCardValue card, bool shadow,
@@ -115,94 +190,26 @@ Rect TCardPainter::DrawCard(platform::Surface& screen, TPoint centre, TCardValue
 {
     if (!Loaded())
         return {};
-    // 1-2. The deck cell on a black card-sized bitmap.
-    source_.SetSize(kCardSource.Width(), kCardSource.Height());
-    source_.SetDrawMode(platform::DrawMode::Opaque);
-    source_.CopyFrom(0, 0, deck_, DeckCell(card, faceDown));
-    source_.SetStretchFilter(pose.Filter);
-
-    // 3-6. Corners on the table, narrowed by the flip, turned, projected.
+    // Corners on the table, narrowed by the flip, turned about the centre.
     std::array<TPoint, 4> corners = CardCorners(centre, pose.FlipProgress);
     if (pose.Angle != 0.0f) {
         for (TPoint& corner : corners)
             corner = RotatePoint(corner, centre, pose.Angle);
     }
-    platform::ProjectiveTransformation mapping;
-    const TPoint origin = MapCorners(mapping, corners, kCardSource);
-    if (!mapping.Valid())
-        return {};
-
-    // 7. The warped face, cut to the card's rounded shape by the warped mask.
-    warped_.SetSize(kCardWorkSize, kCardWorkSize);
-    mask_.SetSize(kCardWorkSize, kCardWorkSize);
-    Warp(warped_, source_, mapping);
-    source_.CopyFrom(0, 0, cardMask_, cardMask_.BoundsRect());
-    Warp(mask_, source_, mapping);
-    warped_.AlphaFromIntensity(mask_);
-    warped_.SetDrawMode(platform::DrawMode::Blend);
-    warped_.SetMasterAlpha(255);
-
-    // 8. The shadow: black, shaped by the warped shadow mask.
-    if (shadow) {
-        shadow_.SetSize(kCardWorkSize, kCardWorkSize);
-        source_.CopyFrom(0, 0, cardShadow_, cardShadow_.BoundsRect());
-        Warp(mask_, source_, mapping);
-        shadow_.AlphaFromIntensity(mask_);
-        shadow_.SetDrawMode(platform::DrawMode::Blend);
-        shadow_.SetMasterAlpha(kCardShadowAlpha);
-    }
-
-    // 9. Through one read-back of the screen area: shadow, card, write back.
-    const Rect area = platform::Bounds(origin.X, origin.Y, kCardWorkSize, kCardWorkSize);
-    mask_.ReadFrom(screen, area);
-    if (shadow) {
-        const int k = pose.ShadowOffset > 0 ? pose.ShadowOffset : 1;
-        shadow_.DrawTo(mask_, k, k);
-    }
-    warped_.DrawTo(mask_, 0, 0);
-    mask_.WriteTo(screen, area.Left, area.Top);
-    return area;
+    return Paint(screen, deck_, DeckCell(card, faceDown), cardShadow_, corners, kCardWorkSize, shadow,
+        pose.ShadowOffset > 0 ? pose.ShadowOffset : 1, kCardShadowAlpha, pose.Filter);
 }
 
 Rect TCardPainter::DrawChip(platform::Surface& screen, TPoint at, int chipIndex)
 {
     if (!Loaded() || chipIndex < 1 || chipIndex > 6)
         return {};
-    source_.SetSize(kChipCell, kChipCell);
-    source_.SetDrawMode(platform::DrawMode::Opaque);
-    source_.CopyFrom(0, 0, chips_, ChipCell(chipIndex));
-    source_.SetStretchFilter(platform::StretchFilter::Linear);
-
     const std::array<TPoint, 4> corners {TPoint {at.X - kChipHalfSize, at.Y - kChipHalfSize},
         TPoint {at.X + kChipHalfSize, at.Y - kChipHalfSize},
         TPoint {at.X + kChipHalfSize, at.Y + kChipHalfSize},
         TPoint {at.X - kChipHalfSize, at.Y + kChipHalfSize}};
-    platform::ProjectiveTransformation mapping;
-    const TPoint origin = MapCorners(mapping, corners, kChipSource);
-    if (!mapping.Valid())
-        return {};
-
-    warped_.SetSize(kChipCell, kChipCell);
-    mask_.SetSize(kChipCell, kChipCell);
-    shadow_.SetSize(kChipCell, kChipCell);
-    Warp(warped_, source_, mapping);
-    source_.CopyFrom(0, 0, chipMask_, chipMask_.BoundsRect());
-    Warp(mask_, source_, mapping);
-    warped_.AlphaFromIntensity(mask_);
-    warped_.SetDrawMode(platform::DrawMode::Blend);
-    warped_.SetMasterAlpha(255);
-    source_.CopyFrom(0, 0, chipShadow_, chipShadow_.BoundsRect());
-    Warp(mask_, source_, mapping);
-    shadow_.AlphaFromIntensity(mask_);
-    shadow_.SetDrawMode(platform::DrawMode::Blend);
-    shadow_.SetMasterAlpha(255);
-
-    const Rect area = platform::Bounds(origin.X, origin.Y, kChipCell, kChipCell);
-    mask_.ReadFrom(screen, area);
-    shadow_.DrawTo(mask_, 1, 1);
-    warped_.DrawTo(mask_, 0, 0);
-    mask_.WriteTo(screen, area.Left, area.Top);
-    return area;
+    return Paint(screen, chips_, ChipCell(chipIndex), chipShadow_, corners, kChipCell, true, 1, 255,
+        platform::StretchFilter::Linear);
 }
 
 } // namespace korvella

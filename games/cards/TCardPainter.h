@@ -10,6 +10,7 @@
 #include "platform/video/Rect.h"
 #include "platform/video/Surface.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,21 +72,21 @@ public:
     platform::Rect DrawChip(platform::Surface& screen, TPoint at, int chipIndex);
 
 private:
-    // Warps `source` (through `mapping`) into the cleared `into`.
-    static void Warp(platform::Bitmap32& into, const platform::Bitmap32& source,
-        const platform::ProjectiveTransformation& mapping);
+    // The shared drawing of a card or a chip: `cell` of `picture` (its alpha the outline) warped
+    // onto the corners, over `shadowMask` (black, alpha the shadow) warped likewise.
+    platform::Rect Paint(platform::Surface& screen, platform::Bitmap32& picture, const platform::Rect& cell,
+        const platform::Bitmap32& shadowMask, const std::array<TPoint, 4>& corners, int workSize, bool shadow,
+        int shadowOffset, int shadowAlpha, platform::StretchFilter filter);
 
+    // The deck and the chips with their outline masks in the alpha channel, and the shadows.
     platform::Bitmap32 deck_;
-    platform::Bitmap32 cardMask_;
-    platform::Bitmap32 cardShadow_;
     platform::Bitmap32 chips_;
-    platform::Bitmap32 chipMask_;
+    platform::Bitmap32 cardShadow_;
     platform::Bitmap32 chipShadow_;
     // Work bitmaps, kept between calls so a frame allocates nothing.
-    platform::Bitmap32 source_;
     platform::Bitmap32 warped_;
-    platform::Bitmap32 mask_;
     platform::Bitmap32 shadow_;
+    platform::Bitmap32 back_;
 };
 
 } // namespace korvella

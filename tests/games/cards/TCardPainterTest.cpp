@@ -90,9 +90,9 @@ TCompare CompareCard(const Surface& screen, TPoint centre, float angle, TCardVal
     for (int y = 0; y < screen.Height(); ++y) {
         for (int x = 0; x < screen.Width(); ++x) {
             const auto uv = h.Unmap(x + 0.5, y + 0.5);
-            // Source pixels: the warp's source is 65 x 91 with the face in 64 x 90.
-            const double u = uv[0] * 65;
-            const double v = uv[1] * 91;
+            // Source pixels of the 64 x 90 face.
+            const double u = uv[0] * 64;
+            const double v = uv[1] * 90;
             const platform::Color32 got = platform::FromRgb565(screen.Pixel(x, y));
             // Distance from the face's border in source pixels, scaled to about screen pixels.
             const double edge = std::min({u, 64 - u, v, 90 - v});
