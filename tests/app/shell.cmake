@@ -8,6 +8,15 @@ korvella_test(shell_test
     LIBS korvella_shell)
 
 # The main window as the program runs it, headless, on the archive the build makes.
-korvella_test(main_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp LIBS korvella_startup)
+korvella_test(main_window_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp
+    LIBS korvella_startup)
 target_compile_definitions(main_window_test PRIVATE KORVELLA_RESOURCE_ARCHIVE="${CMAKE_BINARY_DIR}/assets/korvella.dat")
 add_dependencies(main_window_test korvella_resources)
+
+# The client's --help names the replay options.
+if(TARGET korvella)
+  add_test(NAME korvella_help_lists_replay_options COMMAND ${CMAKE_BINARY_DIR}/korvella --help)
+  set_tests_properties(korvella_help_lists_replay_options PROPERTIES
+      PASS_REGULAR_EXPRESSION "--record=FILE.*--replay=FILE.*--screenshot-at=MS.*--screenshot-key.*--quit-after=MS")
+endif()
