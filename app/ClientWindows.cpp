@@ -7,6 +7,8 @@
 #include "app/TController.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
+#include "net/LoginViewer.h"
+#include "net/TitlePages.h"
 
 namespace korvella
 {
@@ -31,10 +33,13 @@ void TClientWindows::Create()
 {
     form_ = std::make_unique<TMForm>();
     MForm = form_.get();
+    form_->LoggedIn = [] { return IsLoggedIn(); };
     if (Controller)
         Controller->MakeTitle = [this]() -> std::unique_ptr<TTitleScreen> {
             auto title = std::make_unique<TTitle>(*form_);
             title->ServerBalance = [] { return Inet ? Inet->GetAccount() : Amount {0}; };
+            if (Inet)
+                InstallLoginAndOptionsPages(*title, *Inet);
             return title;
         };
     if (replayOptions_.Active())
