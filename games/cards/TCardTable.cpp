@@ -86,7 +86,7 @@ platform::StretchFilter TCardTable::CardFilter() const
 
 std::string TCardTable::EnterTable()
 {
-    LeaveTable();
+    FreeTable();
     // 1. Music.
     if (context_.MusicOn && context_.MusicOn() && context_.PlaySound)
         context_.PlaySound("s_back" + std::to_string(layout_.MusicNumber), 1);
@@ -152,7 +152,45 @@ std::string TCardTable::EnterTable()
     return {};
 }
 
-void TCardTable::LeaveTable()
+bool TCardTable::StartSession()
+{
+    Online = false;
+    if (context_.LoggedIn && context_.LoggedIn()) {
+        if (!context_.SendCommand || !context_.SendCommand(std::string(layout_.StartCommand)))
+            return false;
+        Online = true;
+    }
+    return true;
+}
+
+void TCardTable::LeaveTable(const std::function<void()>& returnBets)
+{
+    if (!entered_)
+        return;
+    // 1. No more ticks into a table that is going away.
+    if (context_.SetGameTick)
+        context_.SetGameTick(false);
+    // 2. Tell the server; the table stays as it is, without arrow or buttons, under the message.
+    if (Online) {
+        if (context_.SendCommand)
+            context_.SendCommand("exit");
+        ShowArrow(false);
+        ClearButtons();
+        DrawButtons();
+        if (context_.ShowLeaveMessage)
+            context_.ShowLeaveMessage();
+        Flip();
+    }
+    // 3. Bets still on the table go back as the game's rules say.
+    if (returnBets)
+        returnBets();
+    // 4. Free everything, stop the music, fade out.
+    FreeTable();
+    if (context_.FadeOut)
+        context_.FadeOut(500);
+}
+
+void TCardTable::FreeTable()
 {
     if (!entered_)
         return;

@@ -47,9 +47,14 @@ public:
     // and the chip tray drawn into the background and the snapshot. On failure nothing stays
     // loaded and the text names what could not be read; the caller returns to the title.
     std::string EnterTable();
-    // The leave's own part: the arrow off, every picture and surface freed (once per entry, so a
-    // second call does nothing), the music stopped.
-    void LeaveTable();
+    // After entering: when the player is logged in, sends the start command and plays online;
+    // otherwise plays offline. False when the send failed: the caller leaves the table at once.
+    bool StartSession();
+    // Leaving: the game tick off; online, "exit" is sent (its result does not matter) and the
+    // leave message shown over an arrow-less, button-less table; `returnBets` gives the bets
+    // lying on the table back as the game's rules say; then every picture and surface is freed
+    // (once per entry, so a second call does nothing), the music stops and the screen fades out.
+    void LeaveTable(const std::function<void()>& returnBets = {});
     bool Entered() const { return entered_; }
 
     // --- Drawing -----------------------------------------------------------------------------
@@ -122,6 +127,7 @@ public:
     platform::Surface& Background();
 
 private:
+    void FreeTable();
     platform::StretchFilter CardFilter() const;
     void EraseArrows();
     bool Shadows() const;

@@ -37,6 +37,17 @@ struct TCardTableContext {
     TFonts* Fonts = nullptr;
     // A busy wait of that many milliseconds; WaitMs when empty.
     std::function<void(std::uint32_t ms)> Wait;
+
+    // The server link: whether the player is logged in, and one command line sent (false when
+    // the send failed).
+    std::function<bool()> LoggedIn;
+    std::function<bool(const std::string& command)> SendCommand;
+    // Switches the main window's 50 ms game tick on or off.
+    std::function<void(bool enabled)> SetGameTick;
+    // Shows the message line that says the table is being left (the language's "All"/"inf8").
+    std::function<void()> ShowLeaveMessage;
+    // Fades the screen to black over that many milliseconds.
+    std::function<void(std::uint32_t ms)> FadeOut;
 };
 
 } // namespace korvella

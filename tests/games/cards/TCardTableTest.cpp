@@ -168,6 +168,55 @@ TEST_F(CardTableTest, EnteringDrawsTheTrayIntoTheBackgroundAndLeavingFreesOnce)
     EXPECT_TRUE(table.DrawCard({0, 0}, {1, 1}, true, false).Empty());
 }
 
+TEST_F(CardTableTest, SessionGoesOnlineOnlyWhenTheStartCommandIsSent)
+{
+    std::vector<std::string> sent;
+    bool loggedIn = false;
+    bool sendWorks = true;
+    std::vector<std::string> steps;
+    TCardTableContext context = Context();
+    context.LoggedIn = [&] { return loggedIn; };
+    context.SendCommand = [&](const std::string& line) {
+        sent.push_back(line);
+        return sendWorks;
+    };
+    context.SetGameTick = [&](bool on) { steps.push_back(on ? "tick on" : "tick off"); };
+    context.ShowLeaveMessage = [&] { steps.push_back("inf8"); };
+    context.FadeOut = [&](std::uint32_t ms) { steps.push_back("fade " + std::to_string(ms)); };
+    context.StopSound = [&](std::string_view name) { steps.push_back("stop " + std::string(name)); };
+
+    // Offline: nothing is sent, and leaving sends nothing either.
+    TCardTable offline(WarLayout(), context);
+    ASSERT_EQ(offline.EnterTable(), "");
+    EXPECT_TRUE(offline.StartSession());
+    EXPECT_FALSE(offline.Online);
+    offline.LeaveTable([&] { steps.push_back("bets back"); });
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(steps, (std::vector<std::string> {"tick off", "bets back", "stop s_back3", "fade 500"}));
+
+    // Logged in: the start command, then "exit" and the message on leaving.
+    loggedIn = true;
+    steps.clear();
+    TCardTable online(BlackjackLayout(), context);
+    ASSERT_EQ(online.EnterTable(), "");
+    EXPECT_TRUE(online.StartSession());
+    EXPECT_TRUE(online.Online);
+    online.ShowArrow(true);
+    online.LeaveTable();
+    EXPECT_EQ(sent, (std::vector<std::string> {"start=bj", "exit"}));
+    EXPECT_EQ(steps, (std::vector<std::string> {"tick off", "inf8", "stop s_back3", "fade 500"}));
+    EXPECT_FALSE(online.ArrowVisible());
+    online.LeaveTable();
+    EXPECT_EQ(sent.size(), 2u);
+
+    // A failed start: the caller must leave at once.
+    sendWorks = false;
+    TCardTable failed(CaribbeanPokerLayout(), context);
+    ASSERT_EQ(failed.EnterTable(), "");
+    EXPECT_FALSE(failed.StartSession());
+    EXPECT_FALSE(failed.Online);
+}
+
 TEST_F(CardTableTest, EnteringWithoutAPictureNamesItAndLoadsNothing)
 {
     pictures_.erase("pix\\War\\btn3e.bmp");
