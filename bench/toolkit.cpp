@@ -1,6 +1,7 @@
 // Speed of a title-like frame (60 sprites and controls with text) beside a back-surface memcpy.
 #include "platform/video/PictureItem.h"
 #include "platform/video/Surface.h"
+#include "tests/toolkit/SpritePlacing.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXCheckBox.h"
 #include "toolkit/DXEdit.h"
@@ -23,6 +24,7 @@ namespace
 {
 
 using platform::MakeColor32;
+using testkit::Place;
 
 // Pictures with some texture, so the blits copy real pixels; black corners stay transparent.
 platform::PictureItem& MakePicture(
@@ -41,16 +43,6 @@ platform::PictureItem& MakePicture(
     item.SetPatternSize(w, h);
     item.Restore();
     return item;
-}
-
-template<class T> T* Place(TGameSprite* parent, double x, double y, int w, int h)
-{
-    auto* s = Create<T>(parent);
-    s->X = x;
-    s->Y = y;
-    s->Width = w;
-    s->Height = h;
-    return s;
 }
 
 // The title's composition: five picture sprites, the main scene with a transparent one-pixel

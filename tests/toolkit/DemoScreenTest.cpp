@@ -1,4 +1,5 @@
 // A small demo page drawn headless with every kind of control, saved as a PNG to look at.
+#include "SpritePlacing.h"
 #include "ToolkitTestKit.h"
 #include "platform/core/PngFile.h"
 #include "platform/core/VirtualKeys.h"
@@ -20,6 +21,7 @@ namespace
 
 using platform::MakeColor32;
 using platform::ShiftState;
+using testkit::Place;
 
 // A button picture of three rows (normal, hot, pressed): a vertical gradient with a light rim.
 platform::PictureItem ButtonPicture(int w, int h)
@@ -68,16 +70,6 @@ platform::RgbImage ToImage(const platform::Surface& s)
             image.Pixels.push_back(static_cast<std::uint8_t>(platform::BlueOf(c)));
         }
     return image;
-}
-
-template<class T> T* Place(TGameSprite* parent, double x, double y, int w, int h)
-{
-    auto* c = Create<T>(parent);
-    c->X = x;
-    c->Y = y;
-    c->Width = w;
-    c->Height = h;
-    return c;
 }
 
 TEST(DemoScreenTest, DrawsEveryKindOfControlAndSavesAPicture)

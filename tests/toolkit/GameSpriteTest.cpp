@@ -1,4 +1,5 @@
 // The sprite tree: Z order, ownership, culling, wrapping, hit testing and input routing.
+#include "SpritePlacing.h"
 #include "ToolkitTestKit.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXCheckBox.h"
@@ -242,21 +243,11 @@ protected:
 
     TDXScene* Scene(double x, double y, int w, int h, TGameSprite* parent = nullptr)
     {
-        auto* s = Create<TDXScene>(parent ? parent : &engine);
-        s->X = x;
-        s->Y = y;
-        s->Width = w;
-        s->Height = h;
-        return s;
+        return testkit::Place<TDXScene>(parent ? parent : &engine, x, y, w, h);
     }
     template<class T> T* Control(TGameSprite* parent, double x, double y, int w, int h)
     {
-        auto* c = Create<T>(parent);
-        c->X = x;
-        c->Y = y;
-        c->Width = w;
-        c->Height = h;
-        return c;
+        return testkit::Place<T>(parent, x, y, w, h);
     }
 
     platform::Surface surface {800, 600};
