@@ -1,17 +1,11 @@
 // Speed of the fonts module's panels with the generated pictures, beside a copy of the same area.
 #include "toolkit/Fonts.h"
 
-#include "assets/fontpix/DigitPictures.h"
-#include "assets/fontpix/FontSheet.h"
-#include "assets/kit/BmpWriter.h"
 #include "platform/video/ImageDecode.h"
+#include "tests/toolkit/FontPictureFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 
 namespace korvella
@@ -32,22 +26,6 @@ struct TBench {
     {
         Background.Fill(platform::ToRgb565(10, 90, 30));
         Back.Fill(platform::ToRgb565(10, 90, 30));
-        std::ifstream in(std::filesystem::path(KORVELLA_SOURCE_DIR) / "assets/fonts/LiberationSans-Bold.ttf",
-            std::ios::binary);
-        const TFontFace face(
-            std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "LiberationSans-Bold.ttf");
-        const TFontSheet sheet = MakeFontSheet(face);
-        const TAlphaSplit bet = MakeBetDigits(face);
-        std::map<std::string, std::vector<std::uint8_t>, std::less<>> files {
-            {std::string(kFontPicture), EncodeBmp24(sheet.Picture.Colour.View())},
-            {std::string(kFontMask), EncodeBmp24(sheet.Picture.Mask.View())},
-            {std::string(kBetDigitsPicture), EncodeBmp24(bet.Colour.View())},
-            {std::string(kBetDigitsMask), EncodeBmp24(bet.Mask.View())},
-            {std::string(kScoreDigitsPicture), EncodeBmp24(MakeScoreStrip(face).View())},
-            {std::string(kBalanceBackgroundPicture), EncodeBmp24(MakeBalanceBackground().View())},
-            {std::string(kBalanceDigitsPicture), EncodeBmp24(MakeBalanceDigits(face).View())},
-        };
         TFontsContext context;
         context.BackSurface = [this] { return &Back; };
         context.CurrentBackground = [this] { return &Background; };
@@ -55,7 +33,7 @@ struct TBench {
         context.LoggedIn = [] { return true; };
         context.PlayerName = [] { return std::string("Marta"); };
         Fonts.SetContext(context);
-        Fonts.LoadFonts([&files](std::string_view entry) {
+        Fonts.LoadFonts([&files = testkit::FontPictureFiles().Files](std::string_view entry) {
             return platform::DecodeBmp(files.at(std::string(entry)), entry);
         });
     }

@@ -1,17 +1,13 @@
 // The generated font pictures loaded by the fonts module: every glyph found, every strip in place,
 // and a sample table screen written as a PNG to look at.
 #include "assets/fontpix/CairoCanvas.h"
-#include "assets/fontpix/DigitPictures.h"
 #include "assets/fontpix/FontSheet.h"
-#include "assets/kit/BmpWriter.h"
 #include "platform/video/ImageDecode.h"
+#include "tests/toolkit/FontPictureFiles.h"
 #include "toolkit/Fonts.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <map>
 #include <string>
 
 namespace korvella
@@ -21,45 +17,9 @@ namespace
 
 using platform::Surface;
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct TGenerated {
-    std::vector<int> GlyphWidths;
-    std::map<std::string, std::vector<std::uint8_t>, std::less<>> Files;
-};
-
-// The pictures as the archive carries them (24-bit BMP), made once for all tests.
-const TGenerated& Generated()
-{
-    static const TGenerated generated = [] {
-        const std::filesystem::path font
-            = std::filesystem::path(KORVELLA_SOURCE_DIR) / "assets/fonts/LiberationSans-Bold.ttf";
-        const TFontFace face(ReadFile(font), font.string());
-        const TFontSheet sheet = MakeFontSheet(face);
-        const TAlphaSplit bet = MakeBetDigits(face);
-        TGenerated made;
-        made.GlyphWidths = sheet.GlyphWidths;
-        made.Files = {
-            {std::string(kFontPicture), EncodeBmp24(sheet.Picture.Colour.View())},
-            {std::string(kFontMask), EncodeBmp24(sheet.Picture.Mask.View())},
-            {std::string(kBetDigitsPicture), EncodeBmp24(bet.Colour.View())},
-            {std::string(kBetDigitsMask), EncodeBmp24(bet.Mask.View())},
-            {std::string(kScoreDigitsPicture), EncodeBmp24(MakeScoreStrip(face).View())},
-            {std::string(kBalanceBackgroundPicture), EncodeBmp24(MakeBalanceBackground().View())},
-            {std::string(kBalanceDigitsPicture), EncodeBmp24(MakeBalanceDigits(face).View())},
-        };
-        return made;
-    }();
-    return generated;
-}
-
 platform::DecodeResult ReadGenerated(std::string_view entry)
 {
-    const auto& files = Generated().Files;
+    const auto& files = testkit::FontPictureFiles().Files;
     const auto it = files.find(entry);
     if (it == files.end())
         return platform::DecodeResult::Failure(std::string(entry) + ": not generated");
@@ -97,12 +57,13 @@ TEST(FontPicturesTest, EveryGlyphIsFoundWhereItWasDrawn)
     TFonts fonts;
     const TFontsLoadResult loaded = fonts.LoadFonts(ReadGenerated);
     ASSERT_TRUE(loaded.Ok) << loaded.Error;
-    ASSERT_EQ(Generated().GlyphWidths.size(), static_cast<std::size_t>(kGlyphCount));
+    ASSERT_EQ(testkit::FontPictureFiles().GlyphWidths.size(), static_cast<std::size_t>(kGlyphCount));
     int start = 0;
     for (int i = 0; i < kGlyphCount; ++i) {
         const TGlyphCell& glyph = fonts.Glyphs()[static_cast<std::size_t>(i)];
         EXPECT_EQ(glyph.Start, start) << "glyph " << i + 1;
-        EXPECT_EQ(glyph.Width, Generated().GlyphWidths[static_cast<std::size_t>(i)]) << "glyph " << i + 1;
+        EXPECT_EQ(glyph.Width, testkit::FontPictureFiles().GlyphWidths[static_cast<std::size_t>(i)])
+            << "glyph " << i + 1;
         EXPECT_GT(glyph.Width, 2) << "glyph " << i + 1;
         start += glyph.Width;
     }
