@@ -124,20 +124,34 @@ TCairoCanvas MakeChipShadowMask()
     return DiscMask(18.5, 4.0, 0.75, 0.5, 0.5);
 }
 
+void DrawShoePlate(cairo_t* cr, double x, double y)
+{
+    // A dark wooden corner plate the shoe stands on, brass-edged towards the felt.
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, kShoeWidth, kShoeHeight);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, kShoeWidth, kShoeHeight);
+    cairo_pattern_add_color_stop_rgb(wood, 0, 0.2, 0.11, 0.06);
+    cairo_pattern_add_color_stop_rgb(wood, 1, 0.1, 0.05, 0.02);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    cairo_move_to(cr, 1.5, 0);
+    cairo_line_to(cr, 1.5, kShoeHeight - 1.5);
+    cairo_line_to(cr, kShoeWidth, kShoeHeight - 1.5);
+    cairo_set_line_width(cr, 3);
+    SetColour(cr, Rgb(0xC9A24A));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 TCairoCanvas MakeShoePicture()
 {
     // A dark wooden shoe with a brass lip, the top card showing its back at the mouth.
-    constexpr int w = 157;
-    constexpr int h = 118;
-    TCairoCanvas shoe(w, h);
+    TCairoCanvas shoe(kShoeWidth, kShoeHeight);
     cairo_t* cr = shoe.Context();
-    cairo_pattern_t* felt = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(felt, 0, 0.02, 0.25, 0.12);
-    cairo_pattern_add_color_stop_rgb(felt, 1, 0.03, 0.33, 0.16);
-    cairo_set_source(cr, felt);
-    cairo_paint(cr);
-    cairo_pattern_destroy(felt);
-    // Shadow on the felt.
+    DrawShoePlate(cr, 0, 0);
+    // Shadow on the plate.
     cairo_move_to(cr, 30, 108);
     cairo_line_to(cr, 154, 98);
     cairo_line_to(cr, 154, 30);

@@ -12,8 +12,12 @@ TCairoCanvas MakeChipsPicture(const TFontFace& bold);
 // 40 x 40 grey masks: the chip's disc, and its soft shadow.
 TCairoCanvas MakeChipMask();
 TCairoCanvas MakeChipShadowMask();
-// The shoe the cards are dealt from, seen at the table's top right (drawn at (643, 0)).
+// The shoe the cards are dealt from, seen at the table's top right (drawn at (643, 0)), on the
+// corner plate every card table shows there while no card is being dealt.
+inline constexpr int kShoeWidth = 157;
+inline constexpr int kShoeHeight = 118;
 TCairoCanvas MakeShoePicture();
+void DrawShoePlate(cairo_t* cr, double x, double y);
 // The arrow over the active box, and its grey mask.
 TCairoCanvas MakeArrowPicture();
 TCairoCanvas MakeArrowMask();

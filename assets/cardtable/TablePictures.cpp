@@ -3,7 +3,8 @@
 
 #include "assets/cardtable/ArtKit.h"
 #include "assets/cardtable/ButtonPictures.h"
-#include "games/cards/Chips.h"
+#include "assets/cardtable/ChipPictures.h"
+#include "games/cards/TCardTable.h"
 #include "games/cards/TablePlane.h"
 
 #include <algorithm>
@@ -338,6 +339,7 @@ TCairoCanvas MakeTablePicture(TTableKind kind, const TFontFace& bold, const TFon
     }
     NearRail(cr);
     ChipTray(cr, LayoutOf(kind).TrayChips);
+    DrawShoePlate(cr, kShoeScreenPosition.X, kShoeScreenPosition.Y);
     switch (kind) {
     case TTableKind::Blackjack:
         DrawPanelSlots(cr, bold, BlackjackPanelArt());
