@@ -1,5 +1,5 @@
 // Speed of the title screen's frame: the whole tree drawn, the balance box, flipped and
-// presented, beside a plain copy of the back surface; and the idle title's timer tick.
+// presented, beside a plain copy of the back surface; and the idle title's unchanged frame.
 #include "lobby/Title.h"
 
 #include "app/Globals.h"
@@ -81,27 +81,29 @@ TitleRig& Rig()
     return rig;
 }
 
-void BM_TitleFrame(benchmark::State& state)
+// The idle title: the tree is drawn, and the unchanged frame is not shown again.
+void BM_TitleIdleFrame(benchmark::State& state)
 {
     TTitle& title = Rig().Title();
     for (auto _ : state)
         title.IntroTick();
 }
-BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleIdleFrame)->Unit(benchmark::kMillisecond);
 
-void BM_TitleFrameWithHover(benchmark::State& state)
+// The title's frame drawn, flipped and presented: the mouse crosses two menu buttons, so every
+// frame differs from the last.
+void BM_TitleFrameShown(benchmark::State& state)
 {
     TTitle& title = Rig().Title();
     const auto move = Rig().Form().Window.OnMouseMove;
     int i = 0;
     for (auto _ : state) {
-        // Across two menu buttons, so highlights fade in and out as the frames go.
         if (move)
             move(platform::ShiftState::None, (i++ % 2) == 0 ? 60 : 400, 38);
         title.IntroTick();
     }
 }
-BENCHMARK(BM_TitleFrameWithHover)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleFrameShown)->Unit(benchmark::kMillisecond);
 
 // Baseline: one plain copy of the back surface.
 void BM_BackSurfaceCopy(benchmark::State& state)

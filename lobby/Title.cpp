@@ -18,6 +18,7 @@
 #include "toolkit/GameImageSprite.h"
 #include "toolkit/Sound.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -279,6 +280,15 @@ void TTitle::IntroFrame()
         return;
     Engine.Draw();
     Fonts().DrawAccount();
+    // Once the intro is over most frames equal the last one; showing it again would cost the
+    // scaling and upload of a whole screen every 16 ms for nothing.
+    const platform::Surface& back = Form.DXDraw1.BackSurface();
+    const std::size_t pixels
+        = static_cast<std::size_t>(back.Pitch()) * static_cast<std::size_t>(back.Height());
+    if (shownValid_ && shown_.size() == pixels && std::equal(shown_.begin(), shown_.end(), back.Bits()))
+        return;
+    shown_.assign(back.Bits(), back.Bits() + pixels);
+    shownValid_ = true;
     Form.DXDraw1.Flip();
     Form.TitleFrameShown();
 }
@@ -403,6 +413,8 @@ void TTitle::LeaveTitle()
 
 void TTitle::ResumeTitle()
 {
+    // Another screen has been shown meanwhile: the next frame is shown whatever it holds.
+    shownValid_ = false;
     Form.FadeIn(TMForm::kFadeMs);
     Engine.AttachTo(&Form.DXDraw1);
     timer_.SetEnabled(true);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvella
 {
@@ -99,6 +100,9 @@ private:
 
     std::array<std::unique_ptr<TTitlePage>, 7> pages_ {};
     std::uint32_t music_ = 0;
+    // The pixels of the frame the title last showed, to skip showing an unchanged one.
+    std::vector<std::uint16_t> shown_;
+    bool shownValid_ = false;
     platform::Timer timer_;
 };
 
