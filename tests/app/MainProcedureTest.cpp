@@ -58,7 +58,7 @@ protected:
 
     StartupEnvironment Environment()
     {
-        return {folder.Path().string(), [] { return std::make_unique<WatchedSecretStore>(); }};
+        return {folder.Path().string(), [] { return std::make_unique<WatchedSecretStore>(); }, std::nullopt};
     }
     void WriteOptions(const OptionsRecord& r)
     {
