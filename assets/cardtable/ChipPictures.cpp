@@ -136,6 +136,19 @@ void DrawShoePlate(cairo_t* cr, double x, double y)
     cairo_set_source(cr, wood);
     cairo_fill(cr);
     cairo_pattern_destroy(wood);
+    // Grain across the plate, and an inner line a little in from the brass.
+    cairo_set_line_width(cr, 0.8);
+    SetColour(cr, Rgb(0x000000), 0.25);
+    for (int i = 0; i < 12; ++i) {
+        const double y0 = 6 + i * 9.5;
+        cairo_move_to(cr, 0, y0);
+        cairo_curve_to(cr, 40, y0 - 4, 90, y0 + 5, kShoeWidth, y0 - 2);
+    }
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 7.5, -1, kShoeWidth, kShoeHeight - 7.5);
+    SetColour(cr, Rgb(0xC9A24A), 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     cairo_move_to(cr, 1.5, 0);
     cairo_line_to(cr, 1.5, kShoeHeight - 1.5);
     cairo_line_to(cr, kShoeWidth, kShoeHeight - 1.5);
