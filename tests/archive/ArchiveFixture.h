@@ -3,10 +3,9 @@
 
 #include "app/Scrambler.h"
 #include "archive/HeadlessBzip2.h"
+#include "tests/app/TempFolder.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -71,38 +70,6 @@ inline Bytes RandomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::random_device device;
-        path_ = std::filesystem::temp_directory_path() / ("korvella-test-" + std::to_string(device()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::filesystem::path path = path_ / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = korvella::TempFolder;
 
 } // namespace korvella::test

@@ -2,6 +2,7 @@
 #include "platform/system/Registry.h"
 
 #include "platform/system/AtomicFile.h"
+#include "tests/app/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,28 +15,6 @@ namespace korvella::platform
 namespace
 {
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/korvella-system-test.XXXXXX";
-        if (::mkdtemp(pattern))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 std::string ReadText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -44,7 +23,7 @@ std::string ReadText(const std::filesystem::path& file)
 
 TEST(Registry, AwkwardTextSurvivesTheFile)
 {
-    TempDir dir;
+    TempFolder dir;
     Registry registry(dir.Path() / "sub" / "registry.ini");
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\[odd]=key%\\";
     const Registry::Values values {
@@ -67,7 +46,7 @@ TEST(Registry, AwkwardTextSurvivesTheFile)
 
 TEST(Registry, WritingOneKeyKeepsTheOthers)
 {
-    TempDir dir;
+    TempFolder dir;
     Registry registry(dir.Path() / "registry.ini");
     ASSERT_TRUE(registry.WriteValues("A", {{"x", "1"}, {"y", "2"}}));
     ASSERT_TRUE(registry.WriteValues("B", {{"x", "3"}}));
@@ -105,7 +84,7 @@ TEST(Registry, DefaultPathFollowsXdgConfigHome)
 
 TEST(AtomicFile, ReplacesAndLeavesNothingBehind)
 {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir.Path() / "f.bin";
     std::ofstream(file) << "old contents";
     const std::string text = "new";
@@ -119,7 +98,7 @@ TEST(AtomicFile, ReplacesAndLeavesNothingBehind)
 
 TEST(AtomicFile, ReplacementKeepsThePermissions)
 {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir.Path() / "private.cfg";
     std::ofstream(file) << "old";
     namespace fs = std::filesystem;
@@ -132,7 +111,7 @@ TEST(AtomicFile, ReplacementKeepsThePermissions)
 
 TEST(AtomicFile, MissingFolderFailsWithAReason)
 {
-    TempDir dir;
+    TempFolder dir;
     std::string error;
     const std::uint8_t byte = 1;
     EXPECT_FALSE(WriteFileAtomically(dir.Path() / "absent" / "f.bin", {&byte, 1}, &error));
