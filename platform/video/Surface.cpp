@@ -1,6 +1,8 @@
 // RGB565 surface storage, clipping and the blits between surfaces.
 #include "platform/video/Surface.h"
 
+#include "platform/video/PixelBlend.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -11,23 +13,10 @@ namespace korvella::platform
 namespace
 {
 
-// Rounded x * a / 255 for x, a in 0..255.
-inline std::uint32_t Div255(std::uint32_t v)
-{
-    v += 128;
-    return (v + (v >> 8)) >> 8;
-}
-
+// One RGB565 pixel over another with opacity `alpha`, by the bitmaps' blending arithmetic.
 inline std::uint16_t Mix565(std::uint16_t dst, std::uint16_t src, int alpha)
 {
-    const Color32 d = FromRgb565(dst);
-    const Color32 s = FromRgb565(src);
-    const auto a = static_cast<std::uint32_t>(alpha);
-    const auto mix = [a](int dc, int sc) {
-        return static_cast<int>(
-            Div255(static_cast<std::uint32_t>(sc) * a + static_cast<std::uint32_t>(dc) * (255 - a)));
-    };
-    return ToRgb565(mix(RedOf(d), RedOf(s)), mix(GreenOf(d), GreenOf(s)), mix(BlueOf(d), BlueOf(s)));
+    return ToRgb565(pixel::Over(FromRgb565(src), FromRgb565(dst), static_cast<std::uint32_t>(alpha)));
 }
 
 // Source coordinate of destination column/row `i` when `srcLen` pixels are scaled to `dstLen`.
