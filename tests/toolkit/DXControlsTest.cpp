@@ -1,4 +1,5 @@
 // Screen controls: state rows, alpha, visibility, pictures, buttons, check boxes and gauges.
+#include "SpritePlacing.h"
 #include "ToolkitTestKit.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXCheckBox.h"
@@ -228,11 +229,7 @@ TEST_F(ControlsTest, ChangedPassesVisibilityToChildComponents)
 
 TEST_F(ControlsTest, CheckBoxTogglesOnEveryClickAlsoWhenDisabled)
 {
-    auto* box = Create<TDXCheckBox>(scene);
-    box->X = 10;
-    box->Y = 10;
-    box->Width = 13;
-    box->Height = 13;
+    auto* box = testkit::Place<TDXCheckBox>(scene, 10, 10, 13, 13);
     int changes = 0;
     box->OnChange = [&](TGameSprite* sender) { changes += sender == box; };
     engine.HandleMouseMove(ShiftState::None, 15, 15);
@@ -251,11 +248,7 @@ TEST_F(ControlsTest, CheckBoxTogglesOnEveryClickAlsoWhenDisabled)
 
 TEST_F(ControlsTest, CheckBoxWithoutPictureDrawsItsOwnBoxAndCaption)
 {
-    auto* box = Create<TDXCheckBox>(scene);
-    box->X = 50;
-    box->Y = 50;
-    box->Width = 13;
-    box->Height = 13;
+    auto* box = testkit::Place<TDXCheckBox>(scene, 50, 50, 13, 13);
     box->Caption = "Auto";
     box->Font.Color = platform::MakeColor32(255, 0, 0);
     surface.Fill(0);
@@ -282,11 +275,7 @@ TEST_F(ControlsTest, CheckBoxWithoutPictureDrawsItsOwnBoxAndCaption)
 
 TEST_F(ControlsTest, CheckBoxCaptionGoesLeftRightOrAbove)
 {
-    auto* box = Create<TDXCheckBox>(scene);
-    box->X = 300;
-    box->Y = 300;
-    box->Width = 20;
-    box->Height = 20;
+    auto* box = testkit::Place<TDXCheckBox>(scene, 300, 300, 20, 20);
     box->Caption = "Sound";
     box->Font.Color = platform::MakeColor32(255, 0, 0);
     const int cx = box->Font.TextWidth("Sound");
@@ -373,11 +362,7 @@ TEST_F(ControlsTest, GaugeArithmetic)
 
 TEST_F(ControlsTest, GaugeWithoutPictureFillsItsShareAndShowsThePercentage)
 {
-    auto* gauge = Create<TDXGauge>(scene);
-    gauge->X = 100;
-    gauge->Y = 100;
-    gauge->Width = 104;
-    gauge->Height = 20;
+    auto* gauge = testkit::Place<TDXGauge>(scene, 100, 100, 104, 20);
     gauge->SetPosition(50);
     surface.Fill(Rgb(0, 0, 255));
     engine.Draw();
@@ -418,11 +403,7 @@ TEST_F(ControlsTest, GaugeWithPictureDrawsItsShareOfTheFullPattern)
 
 TEST_F(ControlsTest, LabelCentresItsCaptionInsideTheBorder)
 {
-    auto* label = Create<TDXLabel>(scene);
-    label->X = 200;
-    label->Y = 200;
-    label->Width = 100;
-    label->Height = 30;
+    auto* label = testkit::Place<TDXLabel>(scene, 200, 200, 100, 30);
     label->SetBorder(5);
     label->Font.Color = platform::MakeColor32(255, 255, 255);
     label->SetCaption("Hello");
@@ -447,11 +428,7 @@ TEST_F(ControlsTest, LabelCentresItsCaptionInsideTheBorder)
 
 TEST_F(ControlsTest, ButtonCaptionCentredOrAtTheBottomLeft)
 {
-    auto* button = Create<TDXButton>(scene);
-    button->X = 100;
-    button->Y = 100;
-    button->Width = 200;
-    button->Height = 60;
+    auto* button = testkit::Place<TDXButton>(scene, 100, 100, 200, 60);
     button->SetBorder(10);
     button->Caption = "Go";
     button->Font.Color = platform::MakeColor32(255, 0, 0);

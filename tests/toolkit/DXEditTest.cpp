@@ -1,6 +1,7 @@
 // The edit field: keys, selection, the shared clipboard, typing rules, caret and drawing.
 #include "toolkit/DXEdit.h"
 
+#include "SpritePlacing.h"
 #include "ToolkitTestKit.h"
 #include "platform/core/VirtualKeys.h"
 #include "toolkit/DXScene.h"
@@ -28,11 +29,7 @@ protected:
         auto* scene = Create<TDXScene>(&engine);
         scene->Width = 800;
         scene->Height = 600;
-        edit = Create<TDXEdit>(scene);
-        edit->X = 100;
-        edit->Y = 100;
-        edit->Width = 200;
-        edit->Height = 22;
+        edit = testkit::Place<TDXEdit>(scene, 100, 100, 200, 22);
         // Focus it the way the window does: hover, then click.
         engine.HandleMouseMove(ShiftState::None, 110, 110);
         engine.HandleClick();

@@ -1,6 +1,7 @@
 // The engine on the drawing component: surface news, window input, detaching (even mid-click).
 #include "toolkit/GameEngine.h"
 
+#include "SpritePlacing.h"
 #include "ToolkitTestKit.h"
 #include "platform/core/DrawingComponent.h"
 #include "platform/core/GameWindow.h"
@@ -41,17 +42,9 @@ protected:
         scene = Create<TDXScene>(engine->SpriteEngine());
         scene->Width = 800;
         scene->Height = 600;
-        button = Create<TDXButton>(scene);
-        button->X = 100;
-        button->Y = 100;
-        button->Width = 80;
-        button->Height = 30;
+        button = testkit::Place<TDXButton>(scene, 100, 100, 80, 30);
         button->Caption = "Play";
-        edit = Create<TDXEdit>(scene);
-        edit->X = 300;
-        edit->Y = 100;
-        edit->Width = 100;
-        edit->Height = 20;
+        edit = testkit::Place<TDXEdit>(scene, 300, 100, 100, 20);
     }
 
     void Move(int x, int y) { window->OnMouseMove(ShiftState::None, x, y); }
