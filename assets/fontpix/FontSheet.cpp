@@ -1,12 +1,14 @@
 // The proportional font picture, drawn glyph by glyph from Liberation Sans Bold.
 #include "assets/fontpix/FontSheet.h"
 
+#include "platform/text/Cp1251.h"
 #include "toolkit/FontCharacters.h"
 #include "toolkit/GlyphTable.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace korvella
 {
@@ -23,12 +25,9 @@ constexpr std::uint32_t kSheetBackground = 0x140A02;
 std::string Utf8Of(char c)
 {
     const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80)
-        return std::string(1, c);
-    if (code < 0xC0)
+    if (code >= 0x80 && code < 0xC0)
         throw std::logic_error("the font set holds only ASCII and the Cyrillic block");
-    const unsigned scalar = 0x410 + (code - 0xC0u);
-    return {static_cast<char>(0xC0 | (scalar >> 6)), static_cast<char>(0x80 | (scalar & 0x3F))};
+    return platform::Cp1251ToUtf8(std::string_view(&c, 1));
 }
 
 } // namespace
