@@ -26,6 +26,11 @@ void SetColour(cairo_t* cr, TRgb colour, double alpha)
     cairo_set_source_rgba(cr, colour.Red, colour.Green, colour.Blue, alpha);
 }
 
+TPattern LinearGradient(double x0, double y0, double x1, double y1)
+{
+    return TPattern(cairo_pattern_create_linear(x0, y0, x1, y1));
+}
+
 void SuitPath(cairo_t* cr, int suit, double cx, double cy, double height)
 {
     const double h = height;

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace korvella
@@ -23,6 +24,14 @@ bool IsRedSuit(int suit);
 TRgb SuitColour(int suit);
 
 void SetColour(cairo_t* cr, TRgb colour, double alpha = 1.0);
+
+// A cairo pattern, released with its owner.
+struct TPatternRelease {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using TPattern = std::unique_ptr<cairo_pattern_t, TPatternRelease>;
+// A linear gradient from (x0, y0) to (x1, y1); add its colour stops through get().
+TPattern LinearGradient(double x0, double y0, double x1, double y1);
 // A suit shape centred on (cx, cy), `height` pixels tall, added to the current path.
 void SuitPath(cairo_t* cr, int suit, double cx, double cy, double height);
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);

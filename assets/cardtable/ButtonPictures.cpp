@@ -55,14 +55,13 @@ void Plate(cairo_t* cr, double x, double y, double w, double h, std::uint32_t to
     std::uint32_t rim)
 {
     RoundedRectPath(cr, x + 0.5, y + 0.5, w - 1, h - 1, 6);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + h);
+    const TPattern fill = LinearGradient(0, y, 0, y + h);
     const TRgb a = Rgb(top);
     const TRgb b = Rgb(bottom);
-    cairo_pattern_add_color_stop_rgb(fill, 0, a.Red, a.Green, a.Blue);
-    cairo_pattern_add_color_stop_rgb(fill, 1, b.Red, b.Green, b.Blue);
-    cairo_set_source(cr, fill);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, a.Red, a.Green, a.Blue);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, b.Red, b.Green, b.Blue);
+    cairo_set_source(cr, fill.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
     cairo_set_line_width(cr, 1.2);
     SetColour(cr, Rgb(rim));
     cairo_stroke(cr);

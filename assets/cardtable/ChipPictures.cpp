@@ -69,14 +69,13 @@ void Chip(cairo_t* cr, const TFontFace& bold, const TChipLook& look)
     const double size = value.size() >= 3 ? 10.5 : 13.0;
     CentredText(cr, bold, value, c, c + size * 0.36, size, value.size() >= 3 ? 0.85 : 1.0);
     // A soft highlight across the top, and the rim's edge.
-    cairo_pattern_t* light = cairo_pattern_create_linear(0, 1, 0, kChip);
-    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.28);
-    cairo_pattern_add_color_stop_rgba(light, 0.55, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.18);
+    const TPattern light = LinearGradient(0, 1, 0, kChip);
+    cairo_pattern_add_color_stop_rgba(light.get(), 0, 1, 1, 1, 0.28);
+    cairo_pattern_add_color_stop_rgba(light.get(), 0.55, 1, 1, 1, 0.0);
+    cairo_pattern_add_color_stop_rgba(light.get(), 1, 0, 0, 0, 0.18);
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    cairo_set_source(cr, light);
+    cairo_set_source(cr, light.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(light);
     cairo_arc(cr, c, c, r - 0.4, 0, 2 * kPi);
     cairo_set_line_width(cr, 0.8);
     SetColour(cr, Rgb(0x000000), 0.45);
@@ -130,12 +129,11 @@ void DrawShoePlate(cairo_t* cr, double x, double y)
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, kShoeWidth, kShoeHeight);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, kShoeWidth, kShoeHeight);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.2, 0.11, 0.06);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.1, 0.05, 0.02);
-    cairo_set_source(cr, wood);
+    const TPattern wood = LinearGradient(0, 0, kShoeWidth, kShoeHeight);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0, 0.2, 0.11, 0.06);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.1, 0.05, 0.02);
+    cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     // Grain across the plate, and an inner line a little in from the brass.
     cairo_set_line_width(cr, 0.8);
     SetColour(cr, Rgb(0x000000), 0.25);
@@ -178,12 +176,11 @@ TCairoCanvas MakeShoePicture()
     cairo_line_to(cr, 150, 18);
     cairo_line_to(cr, 44, 26);
     cairo_close_path(cr);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 20, 0, 100);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.36, 0.2, 0.1);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.2, 0.1, 0.05);
-    cairo_set_source(cr, wood);
+    const TPattern wood = LinearGradient(0, 20, 0, 100);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0, 0.36, 0.2, 0.1);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.2, 0.1, 0.05);
+    cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     // Wood grain.
     SetColour(cr, Rgb(0x120804), 0.35);
     cairo_set_line_width(cr, 0.8);
@@ -242,13 +239,12 @@ TCairoCanvas MakeArrowPicture()
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     ArrowPath(cr);
-    cairo_pattern_t* gold = cairo_pattern_create_linear(0, 0, 30, 0);
-    cairo_pattern_add_color_stop_rgb(gold, 0, 1.0, 0.93, 0.55);
-    cairo_pattern_add_color_stop_rgb(gold, 0.5, 0.98, 0.78, 0.2);
-    cairo_pattern_add_color_stop_rgb(gold, 1, 0.75, 0.5, 0.08);
-    cairo_set_source(cr, gold);
+    const TPattern gold = LinearGradient(0, 0, 30, 0);
+    cairo_pattern_add_color_stop_rgb(gold.get(), 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(gold.get(), 0.5, 0.98, 0.78, 0.2);
+    cairo_pattern_add_color_stop_rgb(gold.get(), 1, 0.75, 0.5, 0.08);
+    cairo_set_source(cr, gold.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gold);
     cairo_set_line_width(cr, 1.4);
     SetColour(cr, Rgb(0x5A3A00));
     cairo_stroke(cr);

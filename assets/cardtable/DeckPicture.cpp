@@ -81,12 +81,11 @@ void FaceBlank(cairo_t* cr)
 {
     // Ivory card with a thin grey edge, so overlapping cards stay apart.
     RoundedRectPath(cr, 0.5, 0.5, kCellW - 1, kCellH - 1, kCorner);
-    cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, kCellW, kCellH);
-    cairo_pattern_add_color_stop_rgb(paper, 0, 1.0, 1.0, 0.985);
-    cairo_pattern_add_color_stop_rgb(paper, 1, 0.95, 0.945, 0.92);
-    cairo_set_source(cr, paper);
+    const TPattern paper = LinearGradient(0, 0, kCellW, kCellH);
+    cairo_pattern_add_color_stop_rgb(paper.get(), 0, 1.0, 1.0, 0.985);
+    cairo_pattern_add_color_stop_rgb(paper.get(), 1, 0.95, 0.945, 0.92);
+    cairo_set_source(cr, paper.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(paper);
     cairo_set_line_width(cr, 1.0);
     SetColour(cr, Rgb(0x9A9A9A));
     cairo_stroke(cr);
@@ -244,11 +243,11 @@ void CourtCard(cairo_t* cr, int rank, int suit)
 {
     // The picture frame.
     cairo_rectangle(cr, 13.5, 9.5, 37, 71);
-    cairo_pattern_t* ground = cairo_pattern_create_linear(0, 10, 0, 80);
-    cairo_pattern_add_color_stop_rgb(ground, 0, 1.0, 0.96, 0.84);
-    cairo_pattern_add_color_stop_rgb(ground, 0.5, 0.98, 0.9, 0.72);
-    cairo_pattern_add_color_stop_rgb(ground, 1, 1.0, 0.96, 0.84);
-    cairo_set_source(cr, ground);
+    const TPattern ground = LinearGradient(0, 10, 0, 80);
+    cairo_pattern_add_color_stop_rgb(ground.get(), 0, 1.0, 0.96, 0.84);
+    cairo_pattern_add_color_stop_rgb(ground.get(), 0.5, 0.98, 0.9, 0.72);
+    cairo_pattern_add_color_stop_rgb(ground.get(), 1, 1.0, 0.96, 0.84);
+    cairo_set_source(cr, ground.get());
     cairo_fill(cr);
     for (int turn = 0; turn < 2; ++turn) {
         cairo_save(cr);

@@ -85,13 +85,12 @@ void NearRail(cairo_t* cr)
     cairo_line_to(cr, kWidth + 10, kHeight + 10);
     cairo_line_to(cr, -10, kHeight + 10);
     cairo_close_path(cr);
-    cairo_pattern_t* leather = cairo_pattern_create_linear(0, 430, 0, kHeight);
-    cairo_pattern_add_color_stop_rgb(leather, 0, 0.33, 0.18, 0.09);
-    cairo_pattern_add_color_stop_rgb(leather, 0.25, 0.22, 0.11, 0.05);
-    cairo_pattern_add_color_stop_rgb(leather, 1, 0.1, 0.05, 0.02);
-    cairo_set_source(cr, leather);
+    const TPattern leather = LinearGradient(0, 430, 0, kHeight);
+    cairo_pattern_add_color_stop_rgb(leather.get(), 0, 0.33, 0.18, 0.09);
+    cairo_pattern_add_color_stop_rgb(leather.get(), 0.25, 0.22, 0.11, 0.05);
+    cairo_pattern_add_color_stop_rgb(leather.get(), 1, 0.1, 0.05, 0.02);
+    cairo_set_source(cr, leather.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(leather);
     // The padding's highlight and its stitching.
     RailPath(cr);
     cairo_set_line_width(cr, 3);
@@ -119,12 +118,11 @@ void FarRail(cairo_t* cr)
     cairo_line_to(cr, kWidth + 10, -10);
     cairo_line_to(cr, -10, -10);
     cairo_close_path(cr);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, 26);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.12, 0.06, 0.03);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.32, 0.17, 0.08);
-    cairo_set_source(cr, wood);
+    const TPattern wood = LinearGradient(0, 0, 0, 26);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0, 0.12, 0.06, 0.03);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.32, 0.17, 0.08);
+    cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     // The rack: a brass-edged tray with columns of chips lying in it.
     constexpr double left = -170;
     constexpr double right = 170;
@@ -189,12 +187,11 @@ void ChipTray(cairo_t* cr, const std::array<TPoint, 5>& chips)
     SetColour(cr, Rgb(0x000000), 0.35);
     cairo_set_line_width(cr, 8);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 400, 200, 560);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.45, 0.26, 0.12);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.26, 0.13, 0.06);
-    cairo_set_source(cr, wood);
+    const TPattern wood = LinearGradient(0, 400, 200, 560);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0, 0.45, 0.26, 0.12);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.26, 0.13, 0.06);
+    cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     quad(-28, length + 28, 23);
     SetColour(cr, Rgb(0x140A05));
     cairo_fill(cr);
