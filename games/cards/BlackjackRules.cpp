@@ -132,8 +132,7 @@ THandSettlement SettleHand(const TSettleInput& hand, std::span<const TCardValue>
     // The label shows what is paid, so a doubled hand's label matches the balance.
     if (hand.Insured && dealerBlackjack) {
         result.InsurancePayout = hand.Doubled ? bet / 2 : bet;
-        result.InsuranceLabel
-            = "Ins: $" + Fixed(static_cast<double>(result.InsurancePayout) / kAmountUnit, 2);
+        result.InsuranceLabel = InsuranceText(result.InsurancePayout);
     }
     return result;
 }
@@ -146,6 +145,11 @@ Amount SurrenderRefund(int bet)
 std::string SurrenderLabel(int bet)
 {
     return "Lose: $" + Fixed(bet / 2.0, 1);
+}
+
+std::string InsuranceText(Amount amount)
+{
+    return "Ins: $" + Fixed(static_cast<double>(amount) / kAmountUnit, 2);
 }
 
 Amount InsuranceStake(int bet)

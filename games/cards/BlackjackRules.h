@@ -78,6 +78,8 @@ THandSettlement SettleHand(const TSettleInput& hand, std::span<const TCardValue>
 // The half of a bet a surrender gives back, and its label ("Lose: $2.5").
 Amount SurrenderRefund(int bet);
 std::string SurrenderLabel(int bet);
+// "Ins: $12.50": the insurance label for an amount.
+std::string InsuranceText(Amount amount);
 // Half of a box's bet, what insuring it costs.
 Amount InsuranceStake(int bet);
 

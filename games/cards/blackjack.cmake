@@ -4,3 +4,8 @@ add_library(korvella_blackjack_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TBlackjackRound.cpp)
 target_include_directories(korvella_blackjack_rules PUBLIC ${PROJECT_SOURCE_DIR})
 korvella_warnings(korvella_blackjack_rules)
+
+# The blackjack table itself: the round machine drawn with the shared card table machine.
+add_library(korvella_blackjack STATIC ${CMAKE_CURRENT_LIST_DIR}/BlackJack.cpp)
+target_link_libraries(korvella_blackjack PUBLIC korvella_blackjack_rules korvella_cards)
+korvella_warnings(korvella_blackjack)
