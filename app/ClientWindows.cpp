@@ -5,6 +5,7 @@
 #include "app/MainProcedure.h"
 #include "app/Replay.h"
 #include "app/TController.h"
+#include "games/cards/BlackjackScreen.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
@@ -42,6 +43,8 @@ void TClientWindows::Create()
                 InstallLoginAndOptionsPages(*title, *Inet);
             return title;
         };
+    if (Controller)
+        Controller->Game(kBlackjackScreen) = MakeBlackjackScreen(*form_);
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);
     form_->Start();
