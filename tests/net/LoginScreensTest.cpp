@@ -1,12 +1,15 @@
 // The login and options pages inside the running title, headless, against our server: the
 // whole path from the menu to the games chooser, with screenshots of each stage to look at.
 #include "app/Globals.h"
+#include "app/Language.h"
+#include "lobby/OptionsViewer.h"
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
 #include "net/TitlePages.h"
 #include "tests/lobby/TitleFixture.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
+#include "toolkit/DXCheckBox.h"
 #include "toolkit/DXLabel.h"
 
 #include <filesystem>
@@ -37,6 +40,12 @@ protected:
         Start();
         InstallLoginAndOptionsPages(*title_, *Inet);
         Ticks(TTitle::kChooserTick + 10);
+    }
+
+    void TearDown() override
+    {
+        if (LanguageTable)
+            LanguageTable->SetLanguage(TLanguage::kEnglish);
     }
 
     // Draws one frame and keeps it as `name` under the build folder's screenshots.
@@ -85,6 +94,35 @@ TEST_F(LoginScreensTest, FromTheMenuThroughTheLoginToTheOptions)
     Click(MenuX(4), kMenuY);
     EXPECT_EQ(title_->CurrentPage, 5);
     Shot("options.png");
+
+    // Switching the language while the options page is shown re-captions and resizes its labels.
+    auto* options = dynamic_cast<TOptView*>(title_->Page(5));
+    ASSERT_NE(options, nullptr);
+    const std::string english = options->Labels[8]->Caption();
+    const int englishWidth = options->Labels[8]->Width;
+    LanguageTable->SetLanguage(TLanguage::kRussian);
+    EXPECT_EQ(options->Labels[8]->Caption(), LanguageTable->Get("Title", "ol8"));
+    EXPECT_NE(options->Labels[8]->Caption(), english);
+    EXPECT_NE(options->Labels[8]->Width, englishWidth);
+    EXPECT_EQ(options->AutoLoginBox->Caption, LanguageTable->Get("Title", "ocb"));
+    Shot("options-russian.png");
+}
+
+TEST_F(LoginScreensTest, WithAutoLoginTheWelcomeOpensTheLoginWhichLogsInByItself)
+{
+    Options.AutoLogin = 1;
+    Ticks(TTitle::kWelcomeTick - (TTitle::kChooserTick + 10));
+    EXPECT_EQ(title_->CurrentPage, TTitle::kLoginPage);
+    ASSERT_TRUE(PumpUntil([&] { return IsLoggedIn(); }, 20s)) << Inet->LastError();
+    EXPECT_EQ(title_->CurrentPage, TTitle::kGamesPage);
+    EXPECT_EQ(Balance, 12345600);
+
+    // A lost connection logs out; the reconnection logs in again by itself.
+    ASSERT_TRUE(server_.Stop());
+    ASSERT_TRUE(PumpUntil([&] { return !IsLoggedIn(); }, 20s));
+    ASSERT_TRUE(server_.Start()) << server_.Output();
+    Inet->SetPort(server_.Port());
+    ASSERT_TRUE(PumpUntil([&] { return IsLoggedIn(); }, 30s)) << Inet->LastError();
 }
 
 } // namespace
