@@ -45,6 +45,13 @@ bool ParseMs(std::string_view text, std::uint32_t& value)
 
 } // namespace
 
+std::string CurrentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
 bool IsReplayOption(std::string_view key)
 {
     return Find(key) != nullptr;

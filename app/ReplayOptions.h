@@ -11,11 +11,14 @@
 namespace korvella
 {
 
+// The current folder as an absolute path, "." when it cannot be told (it was deleted).
+std::string CurrentFolder();
+
 struct TReplayOptions {
     std::string RecordFile; // write every input event with its time here
     std::string ReplayFile; // feed the input events of this file back in at their times
     std::vector<std::uint32_t> ShotTimes; // save the shown frame at these times (ms)
-    std::string ShotDir = std::filesystem::current_path().string(); // where screenshots go
+    std::string ShotDir = CurrentFolder(); // where screenshots go
     bool ShotKey = false; // F12 saves the shown frame
     std::optional<std::uint32_t> QuitAfter; // close the window at this time (ms)
     bool PrintFirstFrame = false; // say on stdout when the title's first frame is shown
