@@ -287,10 +287,14 @@ void TBlackJack::Deal()
         order.emplace_back(0, card);
     }
     std::size_t next = 0;
-    round_.Deal(bets, [&] {
-        const auto [hand, card] = order.at(next++);
-        return ReplyCard(reply, hand, card);
-    });
+    // Online, a hole card the server shows at once ends the round at once: the dealer's line follows.
+    round_.Deal(
+        bets,
+        [&] {
+            const auto [hand, card] = order.at(next++);
+            return ReplyCard(reply, hand, card);
+        },
+        !table_.Online);
     // 3-6. The cards fly in the same order.
     for (int card = 1; card <= 2; ++card) {
         for (int box = kBlackjackHands; box >= 2; box -= 2) {
@@ -594,13 +598,16 @@ void TBlackJack::Settle()
     }
     if (wins && table_.Context().PlaySound)
         table_.Context().PlaySound("e_chips", 0);
+    if (link_.SetBalance)
+        link_.SetBalance(balance);
+    // 6. Online the server's figure replaces the table's own.
     if (table_.Online && link_.GetAccount) {
         balance = link_.GetAccount();
         if (link_.ReplyLost && link_.ReplyLost())
             throw TTableLeft {};
+        if (link_.SetBalance)
+            link_.SetBalance(balance);
     }
-    if (link_.SetBalance)
-        link_.SetBalance(balance);
     if (link_.DrawAccount)
         link_.DrawAccount();
     round_.Reset();

@@ -32,7 +32,7 @@ int TBlackjackRound::BetsTotal(const std::array<int, 3>& bets)
     return bets[0] + bets[1] + bets[2];
 }
 
-bool TBlackjackRound::Deal(const std::array<int, 3>& bets, const CardSource& next)
+bool TBlackjackRound::Deal(const std::array<int, 3>& bets, const CardSource& next, bool holeWaitsForInsurance)
 {
     if (Step != TRoundStep::Betting || !ValidBets(bets))
         return false;
@@ -52,7 +52,7 @@ bool TBlackjackRound::Deal(const std::array<int, 3>& bets, const CardSource& nex
     // A dealer blackjack under a ten-value card ends the round at once. Under an ace the insurance round
     // comes first and the hole card is turned after it: ending at once would leave insurance a bet that
     // can never win.
-    if (DealerTotal() == kBlackjack && !DealerShowsAce()) {
+    if (DealerTotal() == kBlackjack && !(holeWaitsForInsurance && DealerShowsAce())) {
         // Nothing to decide: the hands below box 2 are empty, so NextHand goes to the dealer.
         DealerCount = 1;
         CurrentHand = 2;

@@ -68,8 +68,10 @@ public:
     static int BetsTotal(const std::array<int, 3>& bets);
 
     // First cards of boxes 6, 4, 2, the dealer's up card, second cards, then the hole card. With a dealer
-    // blackjack the round goes straight to the dealer; else play starts at the rightmost box.
-    bool Deal(const std::array<int, 3>& bets, const CardSource& next);
+    // blackjack the round goes straight to the dealer; else play starts at the rightmost box. Under an ace,
+    // with holeWaitsForInsurance, a dealer blackjack waits for the insurance round (the hole card is not
+    // looked at until then); a table that is shown the hole card at once goes straight to the dealer.
+    bool Deal(const std::array<int, 3>& bets, const CardSource& next, bool holeWaitsForInsurance = true);
 
     bool CanDecide() const
     {

@@ -112,6 +112,16 @@ TEST(BlackjackRound, DealerBlackjackUnderAnAceWaitsForInsuranceAndPaysIt)
     EXPECT_EQ(round.SettlementTotal(), WholeUnits(20));
 }
 
+TEST(BlackjackRound, AShownHoleCardEndsTheRoundAtOnceEvenUnderAnAce)
+{
+    // A server that sends the hole card with the deal has already played the dealer.
+    TBlackjackRound round;
+    ScriptedCards cards {"T", "9", "A", "7", "5", "K"};
+    ASSERT_TRUE(round.Deal({10, 0, 20}, cards.Source(), false));
+    EXPECT_EQ(round.Step, TRoundStep::DealerTurn);
+    EXPECT_EQ(round.InsuranceState, 0);
+}
+
 TEST(BlackjackRound, ServerRefusesInsuranceOnHandsThatWereNeverAsked)
 {
     TBlackjackRound round;

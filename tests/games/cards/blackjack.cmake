@@ -9,3 +9,11 @@ korvella_test(blackjack_table_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlackJackTest.cpp
   LIBS korvella_blackjack)
+
+# The table against our game server and against an independent one written in Python, over loopback TLS.
+korvella_test(blackjack_online_test SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlackjackOnlineTest.cpp
+  LIBS korvella_blackjack korvella_server_testkit)
+target_compile_definitions(blackjack_online_test PRIVATE
+  KORVELLA_INDEPENDENT_SERVER="${CMAKE_CURRENT_LIST_DIR}/independent_blackjack_server.py")

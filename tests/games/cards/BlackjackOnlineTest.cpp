@@ -1,0 +1,256 @@
+// The blackjack table against a real server over loopback TLS: our game server in the same process, or
+// the independent one written in Python from the game's description. Whole rounds are played by clicks,
+// and at the end of every round the balance the table reckoned itself must be the server's, to the cent.
+#include "SyntheticPictures.h"
+#include "games/cards/BlackJack.h"
+#include "games/cards/Chips.h"
+#include "server/AmountText.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+#include "tests/server/TempDir.h"
+#include "tests/server/TlsTestClient.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvella
+{
+namespace
+{
+
+using platform::MouseButton;
+
+class BlackjackOnlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pictures_ = testing::SyntheticPictures();
+        platform::Bitmap32 hitMap(400, 60);
+        const auto& probes = BlackjackLayout().Panel.ProbePoints;
+        for (std::size_t n = 0; n < probes.size(); ++n) {
+            const int shade = static_cast<int>(n + 1) * 30;
+            hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
+                platform::MakeColor32(shade, 255 - shade, 7));
+        }
+        pictures_.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
+        background_.Fill(platform::ToRgb565(20, 110, 50));
+        screen_.CopyRect(screen_.ClientRect(), background_);
+        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
+    }
+
+    void TearDown() override
+    {
+        if (server_) {
+            server_->Stop();
+            loop_.join();
+        }
+        if (python_ > 0) {
+            kill(python_, SIGTERM);
+            waitpid(python_, nullptr, 0);
+        }
+    }
+
+    void StartOurServer()
+    {
+        ServerConfig config;
+        config.Files = ServerFiles {dir_.Path()};
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        server_ = std::make_unique<Server>(config);
+        server_->Accounts().CreateAccount(
+            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
+        port_ = server_->Port();
+        loop_ = std::thread([this] { server_->Run(false); });
+    }
+
+    // The Python server prints its port once it listens.
+    bool StartIndependentServer()
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        python_ = fork();
+        if (python_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const std::string script = KORVELLA_INDEPENDENT_SERVER;
+            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
+            const std::string key = ServerFiles {dir_.Path()}.Key().string();
+            execlp(
+                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        if (line.empty())
+            return false;
+        port_ = static_cast<std::uint16_t>(std::stoi(line));
+        return true;
+    }
+
+    std::unique_ptr<TBlackJack> Connect()
+    {
+        std::string error;
+        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
+        EXPECT_TRUE(client_) << error;
+        if (!client_)
+            return nullptr;
+        EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
+
+        TCardTableContext context;
+        context.BackSurface = [this] { return &screen_; };
+        context.Background = [this] { return &background_; };
+        context.Flip = [] {};
+        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
+            const auto it = pictures_.find(entry);
+            if (it == pictures_.end())
+                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
+            return it->second;
+        };
+        context.PlaySound = [](std::string_view, int) {};
+        context.StopSound = [](std::string_view) {};
+        context.AnimationSpeed = [] { return 100; };
+        context.MusicOn = [] { return false; };
+        context.Wait = [](std::uint32_t) {};
+        context.LoggedIn = [] { return true; };
+        context.SendCommand = [this](const std::string& command) {
+            transcript_ += "> " + command + "\n";
+            return client_->SendLine(command);
+        };
+        context.SetGameTick = [](bool) {};
+        context.ShowLeaveMessage = [] {};
+        context.FadeOut = [](std::uint32_t) {};
+
+        TBlackjackLink link;
+        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
+        link.ReadReply = [this] {
+            for (;;) {
+                auto line = client_->ReadLine();
+                if (!line) {
+                    lost_ = true;
+                    return std::string();
+                }
+                transcript_ += "< " + *line + "\n";
+                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
+                    continue;
+                return *line;
+            }
+        };
+        link.ReplyLost = [this] { return lost_; };
+        link.GetAccount = [this] {
+            const std::string reply = client_->Ask("account");
+            const auto equals = reply.find('=');
+            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_TRUE(amount.has_value()) << reply;
+            EXPECT_EQ(balance_, amount.value_or(-1)) << "after round " << rounds_ << ":\n" << transcript_;
+            transcript_.clear();
+            ++settled_;
+            return amount.value_or(balance_);
+        };
+        link.Balance = [this] { return balance_; };
+        link.SetBalance = [this](Amount balance) { balance_ = balance; };
+        link.DrawAccount = [] {};
+        link.Text = [](std::string_view key) { return std::string(key); };
+        link.DrawMessage = [](std::string_view) {};
+        link.VoiceAnnouncements = [] { return false; };
+        link.ReturnToTitle = [this] { ++left_; };
+        return std::make_unique<TBlackJack>(context, link);
+    }
+
+    void Press(TBlackJack& game, int button)
+    {
+        const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
+        const TPoint origin = BlackjackLayout().Panel.HitOrigin;
+        game.BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
+        game.BlackjackMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
+    }
+
+    // Plays rounds with random bets and random choices among the buttons the table offers.
+    void PlayRounds(TBlackJack& game, int count)
+    {
+        std::mt19937 random(1216);
+        const std::array<std::pair<int, int>, 3> boxClicks {{{200, 300}, {400, 360}, {600, 300}}};
+        for (rounds_ = 0; rounds_ < count && left_ == 0; ++rounds_) {
+            if (rounds_ > 0)
+                Press(game, 6); // new game
+            for (const auto& [x, y] : boxClicks) {
+                if (random() % 3 == 0)
+                    continue;
+                game.BlackjackMouseDown(MouseButton::Left, x, y);
+                const auto& area = kTrayClickAreas.at(random() % 4);
+                game.BlackjackMouseDown(MouseButton::Left, area.Left + 2, area.Top + 2);
+            }
+            if (game.Round().Hand(2).Bet + game.Round().Hand(4).Bet + game.Round().Hand(6).Bet == 0) {
+                const auto& area = kTrayClickAreas.at(2);
+                game.BlackjackMouseDown(MouseButton::Left, area.Left + 2, area.Top + 2);
+            }
+            Press(game, 3);
+            for (int step = 0; step < 60 && !game.RoundOver() && left_ == 0; ++step) {
+                std::vector<int> offered;
+                for (const int button : {1, 2, 3, 4, 5, 7})
+                    if (game.Table().Buttons().States().Enabled(button) && (button != 5 || random() % 8 == 0))
+                        offered.push_back(button);
+                ASSERT_FALSE(offered.empty()) << "round " << rounds_ << " stuck";
+                // Standing more often than hitting keeps rounds short.
+                const int button = random() % 3 == 0
+                    ? offered[random() % offered.size()]
+                    : (game.Table().Buttons().States().Enabled(4) ? 4 : offered[random() % offered.size()]);
+                Press(game, button);
+            }
+            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_;
+            ASSERT_TRUE(game.RoundOver()) << "round " << rounds_;
+        }
+        EXPECT_EQ(settled_, count);
+    }
+
+    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
+    platform::Surface screen_ {800, 600};
+    platform::Surface background_ {800, 600};
+    TempDir dir_;
+    std::unique_ptr<Server> server_;
+    std::thread loop_;
+    pid_t python_ = 0;
+    std::uint16_t port_ = 0;
+    std::unique_ptr<TlsTestClient> client_;
+    bool lost_ = false;
+    int left_ = 0;
+    int rounds_ = 0;
+    int settled_ = 0;
+    Amount balance_ = WholeUnits(1000);
+    std::string transcript_;
+};
+
+TEST_F(BlackjackOnlineTest, TableAndOurServerAgreeOnEveryRound)
+{
+    StartOurServer();
+    auto game = Connect();
+    ASSERT_TRUE(game);
+    game->EnterBlackjack();
+    PlayRounds(*game, 60);
+    game->LeaveBlackjack();
+}
+
+TEST_F(BlackjackOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
+{
+    ASSERT_TRUE(StartIndependentServer());
+    auto game = Connect();
+    ASSERT_TRUE(game);
+    game->EnterBlackjack();
+    PlayRounds(*game, 60);
+    game->LeaveBlackjack();
+}
+
+} // namespace
+} // namespace korvella
