@@ -54,14 +54,23 @@ void PaintFelt(TCairoCanvas& canvas, const TRgb& base, std::uint32_t seed)
     const double h = canvas.Height();
     SetColour(cr, base);
     cairo_paint(cr);
-    cairo_pattern_t* light
-        = cairo_pattern_create_radial(w / 2, h * 0.45, 0, w / 2, h * 0.45, std::max(w, h) * 0.75);
-    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.16);
-    cairo_pattern_add_color_stop_rgba(light, 0.55, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.55);
+    // A lamp's light in the middle, and the baize darkening towards the corners. Each is one
+    // colour with a changing alpha, so the blend between stops stays free of grey.
+    const double reach = std::hypot(w / 2, h * 0.55);
+    cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h * 0.45, 0, w / 2, h * 0.45, reach);
+    cairo_pattern_set_extend(light, CAIRO_EXTEND_PAD);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.14);
+    cairo_pattern_add_color_stop_rgba(light, 0.5, 1, 1, 1, 0.0);
     cairo_set_source(cr, light);
     cairo_paint(cr);
     cairo_pattern_destroy(light);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(w / 2, h * 0.45, 0, w / 2, h * 0.45, reach);
+    cairo_pattern_set_extend(shade, CAIRO_EXTEND_PAD);
+    cairo_pattern_add_color_stop_rgba(shade, 0.45, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.6);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
     cairo_surface_flush(canvas.Surface());
     // Grain: a small random lift or drop per pixel, the same on every run.
     std::uint32_t state = seed * 2654435761u + 1;
