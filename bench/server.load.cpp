@@ -318,6 +318,8 @@ void BM_ThousandSessionsAccount(benchmark::State& state)
 BENCHMARK(BM_OneSessionRoundTrips)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThousandSessionsAccount)
     ->ArgNames({"rate", "rounds"})
+    ->Args({5000, 10})
+    ->Args({10000, 20})
     ->Args({22000, 40})
     ->Args({0, 30})
     ->Iterations(1)
