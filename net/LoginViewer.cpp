@@ -122,7 +122,8 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
     NameEdit = Place<TDXEdit>(Scene, editBackground, 213, 174, 121, 21, Font);
     NameEdit->SetText(Options.LoginName.Text());
     NameEdit->OnKeyDown = [this](TGameSprite*, std::uint16_t& key, TShiftState) {
-        if (key != platform::vk::Tab)
+        // Key-down reaches a focused edit even on a hidden page: only a shown page reacts.
+        if (key != platform::vk::Tab || !Scene->Visible)
             return;
         key = 0;
         if (TGameSpriteEngine* engine = Scene->Engine())
@@ -132,7 +133,7 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
     PasswordEdit->PasswordChar = '*';
     PasswordEdit->SetText(Options.Password.Text());
     PasswordEdit->OnKeyDown = [this](TGameSprite*, std::uint16_t& key, TShiftState) {
-        if (key != platform::vk::Return)
+        if (key != platform::vk::Return || !Scene->Visible)
             return;
         key = 0;
         Login();

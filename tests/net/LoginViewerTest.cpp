@@ -96,13 +96,21 @@ TEST_F(LoginViewerTest, WithoutAutoLoginNothingIsSentUntilTheButtonThenTheWholeE
     ASSERT_TRUE(server);
     EXPECT_FALSE(rig_->StatusShown());
     PumpFor(200ms);
+    EXPECT_FALSE(rig_->view->LoggedIn);
+
+    // Enter in the password field of a page that was closed does nothing.
+    TGameSpriteEngine& engine = rig_->engine;
+    engine.SetFocus(rig_->view->PasswordEdit);
+    rig_->view->CloseButton->OnClick(rig_->view->CloseButton);
+    std::uint16_t key = platform::vk::Return;
+    engine.HandleKeyDown(key, {});
     EXPECT_EQ(server->ReadLine(100ms), std::nullopt);
     EXPECT_FALSE(rig_->view->LoggedIn);
 
-    // Tab leaves the name for the password; Enter there logs in.
-    TGameSpriteEngine& engine = rig_->engine;
+    // On the shown page Tab leaves the name for the password, and Enter there logs in.
+    rig_->view->Show();
     engine.SetFocus(rig_->view->NameEdit);
-    std::uint16_t key = platform::vk::Tab;
+    key = platform::vk::Tab;
     engine.HandleKeyDown(key, {});
     EXPECT_EQ(engine.FocusedControl, rig_->view->PasswordEdit);
     key = platform::vk::Return;
