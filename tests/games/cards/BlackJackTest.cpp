@@ -81,7 +81,7 @@ protected:
         link.DrawAccount = [] {};
         link.Text = [](std::string_view key) { return std::string(key); };
         link.DrawMessage = [this](std::string_view text) { messages_.push_back(std::string(text)); };
-        link.VoiceAnnouncements = [] { return true; };
+        link.VoiceAnnouncements = [this] { return voices_; };
         link.ReturnToTitle = [this] { ++returnedToTitle_; };
         return std::make_unique<TBlackJack>(context, link);
     }
@@ -118,6 +118,7 @@ protected:
     bool sendWorks_ = true;
     bool lost_ = false;
     bool tick_ = false;
+    bool voices_ = true;
     int returnedToTitle_ = 0;
     Amount balance_ = WholeUnits(1000);
     Amount serverBalance_ = 0;
@@ -223,6 +224,29 @@ TEST_F(BlackJackTest, InsuranceIsAskedOnEveryHandAndSentOnceAfterTheLast)
     EXPECT_EQ(balance_, serverBalance_);
     // The dealer drew only what its own rule asked: A and 6 stand.
     EXPECT_TRUE(replies_.empty());
+}
+
+TEST_F(BlackJackTest, AceAndSixAnnounceSevenThenSeventeenOnlyWithVoicesOn)
+{
+    for (const bool voices : {true, false}) {
+        SCOPED_TRACE(voices);
+        sounds_.clear();
+        voices_ = voices;
+        auto game = Make(true);
+        replies_ = {"0:bj", "0:H4(A163)H0(91)"};
+        game->EnterBlackjack();
+        Chip(*game, 3);
+        Press(*game, 3);
+        const auto seven = std::find(sounds_.begin(), sounds_.end(), "v_7:2");
+        if (voices) {
+            ASSERT_NE(seven, sounds_.end());
+            ASSERT_NE(seven + 1, sounds_.end());
+            EXPECT_EQ(*(seven + 1), "v_17:2");
+        } else {
+            EXPECT_EQ(seven, sounds_.end());
+        }
+        EXPECT_EQ(game->Round().CurrentHand, 4);
+    }
 }
 
 TEST_F(BlackJackTest, ResumesAnUnfinishedRoundAndFinishesIt)
