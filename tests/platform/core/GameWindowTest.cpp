@@ -243,6 +243,35 @@ TEST_F(GameWindowTest, MouseArrivesInLogicalPixelsUnderScaling)
     EXPECT_TRUE(seen.empty()) << "a disabled window takes no input";
 }
 
+TEST_F(GameWindowTest, InputObserverSeesEachEventFirstAndCannotChangeIt)
+{
+    std::vector<std::string> seen;
+    WindowEvents observer;
+    observer.OnMouseMove = [&](ShiftState, int x, int y) {
+        seen.push_back("saw move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    observer.OnKeyPress = [&](char& key) {
+        seen.push_back(std::string("saw char ") + key);
+        key = 'x';
+    };
+    window->OnMouseMove = [&](ShiftState, int x, int y) {
+        seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    window->OnKeyPress = [&](char& key) { seen.push_back(std::string("char ") + key); };
+    window->InputObserver = &observer;
+    Push(Mouse(SDL_MOUSEMOTION, 100, 120));
+    Push(Text("a"));
+    // A press with no handler of either kind reaches nobody and breaks nothing.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 120));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 100, 120));
+    EXPECT_EQ((std::vector<std::string> {"saw move 100,120", "move 100,120", "saw char a", "char a"}), seen);
+
+    seen.clear();
+    window->InputObserver = nullptr;
+    Push(Text("b"));
+    EXPECT_EQ((std::vector<std::string> {"char b"}), seen);
+}
+
 TEST_F(GameWindowTest, KeysArriveAsVirtualKeysAndCyrillicTextAsWindows1251)
 {
     std::vector<std::uint16_t> keys;
