@@ -27,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 // Everything is bounded: a fixed number of commands per session and a hard time limit for the whole run.
 constexpr auto kRunTimeLimit = std::chrono::seconds(60);
+// Generator threads. One on the two-core machine this runs on: a second would take turns with the server's
+// loop on the same cores and add its waits to every latency; raise it where there are cores to spare.
+constexpr int kGeneratorThreads = 1;
 
 class BenchServer
 {
@@ -223,45 +226,77 @@ private:
 
 // All sessions connect and log in first; the round trips start only when every one of them is up, so
 // the server holds them all at once while it answers.
+// All sessions connect and log in first; the round trips start only when every one of them is up, so
+// the server holds them all at once while it answers. The sessions are shared among the generator threads.
 LoadResult RunLoad(const BenchServer& server, int sessions, int rounds, double commandsPerSecond)
 {
-    asio::io_context io(1);
+    struct Lane {
+        asio::io_context io {1};
+        LoadResult result;
+        std::vector<std::shared_ptr<LoadSession>> sessions;
+        std::vector<int> indexes;
+    };
     asio::ssl::context tls(asio::ssl::context::tls_client);
     tls.load_verify_file(server.CaFile());
     tls.set_verify_mode(asio::ssl::verify_peer);
-    LoadResult result;
-    result.latenciesMs.reserve(static_cast<std::size_t>(sessions) * static_cast<std::size_t>(rounds));
     // Each session asks at its share of the total rate; their starts are spread over one interval.
     const auto interval = commandsPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(sessions / commandsPerSecond))
                                                 : Clock::duration::zero();
-    std::vector<std::shared_ptr<LoadSession>> all;
-    int up = 0;
+    const int laneCount = std::min(kGeneratorThreads, sessions);
+    std::vector<std::unique_ptr<Lane>> lanes;
+    for (int i = 0; i < laneCount; ++i)
+        lanes.push_back(std::make_unique<Lane>());
+
+    std::atomic<int> up {0};
     Clock::time_point start;
     double cpuAtStart = 0;
+    auto allUp = [&] {
+        start = Clock::now();
+        cpuAtStart = server.LoopCpuSeconds();
+        for (auto& lane : lanes)
+            asio::post(lane->io, [&lane = *lane, begin = start, interval, sessions] {
+                for (std::size_t k = 0; k < lane.sessions.size(); ++k)
+                    lane.sessions[k]->Go(begin + interval * static_cast<long>(lane.indexes[k]) / sessions);
+            });
+    };
     for (int i = 0; i < sessions; ++i) {
-        all.push_back(std::make_shared<LoadSession>(io, tls, result, rounds, interval));
-        all.back()->Start(server.Port(), [&, sessions] {
-            if (++up < sessions)
-                return;
-            start = Clock::now();
-            cpuAtStart = server.LoopCpuSeconds();
-            for (std::size_t k = 0; k < all.size(); ++k)
-                all[k]->Go(start + interval * static_cast<long>(k) / sessions);
+        Lane& lane = *lanes[static_cast<std::size_t>(i % laneCount)];
+        lane.result.latenciesMs.reserve(static_cast<std::size_t>(sessions / laneCount + 1) * rounds);
+        lane.sessions.push_back(std::make_shared<LoadSession>(lane.io, tls, lane.result, rounds, interval));
+        lane.indexes.push_back(i);
+        lane.sessions.back()->Start(server.Port(), [&up, &allUp, sessions] {
+            if (++up == sessions)
+                allUp();
         });
     }
-    asio::steady_timer limit(io);
-    limit.expires_after(kRunTimeLimit);
-    limit.async_wait([&io](const std::error_code& error) {
-        if (!error)
-            io.stop();
-    });
-    // Runs until every session has finished its rounds (then only the limit timer is left).
-    while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
+
+    std::vector<std::thread> threads;
+    for (auto& lane : lanes)
+        threads.emplace_back([&lane = *lane] {
+            asio::steady_timer limit(lane.io);
+            limit.expires_after(kRunTimeLimit);
+            limit.async_wait([&lane](const std::error_code& error) {
+                if (!error)
+                    lane.io.stop();
+            });
+            // Runs until every session of the lane has finished its rounds.
+            const int count = static_cast<int>(lane.sessions.size());
+            while (lane.result.finishedSessions < count && !lane.io.stopped() && lane.io.run_one() > 0) { }
+            limit.cancel();
+            lane.sessions.clear();
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.serverCpuSeconds = server.LoopCpuSeconds() - cpuAtStart;
-    limit.cancel();
-    all.clear();
+    for (auto& lane : lanes) {
+        result.latenciesMs.insert(
+            result.latenciesMs.end(), lane->result.latenciesMs.begin(), lane->result.latenciesMs.end());
+        result.failures += lane->result.failures;
+    }
     return result;
 }
 
