@@ -38,4 +38,8 @@ fi
 # (same start-up, no archive) stands in.
 client=$build/korvella
 [ -x "$client" ] || client=$build/app/korvella-bare
-"$client" "$@"
+if [ -n "$server_pid" ]; then
+  "$client" --server-port="$port" "$@"
+else
+  "$client" "$@"
+fi
