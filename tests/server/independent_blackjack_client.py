@@ -11,6 +11,8 @@ the server is killed and started again. Exit status 0 when every check passes.
 
 Usage: independent_blackjack_client.py PATH-TO-korvella-server
 """
+import faulthandler
+import os
 import random
 import socket
 import ssl
@@ -332,6 +334,8 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     program = sys.argv[1]
+    # Whatever hangs, the run ends with the stack of where it stood.
+    faulthandler.dump_traceback_later(int(os.environ.get("KORVELLA_CHECK_LIMIT", "150")), exit=True)
     rng = random.Random(20261216)
     with tempfile.TemporaryDirectory() as data:
         subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
@@ -342,7 +346,8 @@ def main():
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
         command = [program, "run", "--dir", data, "--port", str(port), "--bind", "127.0.0.1"]
-        server = [subprocess.Popen(command, stderr=subprocess.DEVNULL)]
+        log = open(os.path.join(data, "server.log"), "w")
+        server = [subprocess.Popen(command, stderr=log)]
 
         def wait_listening():
             deadline = time.monotonic() + TIMEOUT
@@ -352,12 +357,14 @@ def main():
                     return
                 except OSError:
                     time.sleep(0.05)
-            raise SystemExit("server did not start listening")
+            log.flush()
+            with open(os.path.join(data, "server.log")) as text:
+                raise SystemExit("server did not start listening:\n" + text.read())
 
         def kill_and_restart():
             server[0].kill()
             server[0].wait()
-            server[0] = subprocess.Popen(command, stderr=subprocess.DEVNULL)
+            server[0] = subprocess.Popen(command, stderr=log)
             wait_listening()
 
         try:
