@@ -14,6 +14,7 @@ Usage: independent_blackjack_client.py PATH-TO-korvella-server
 import faulthandler
 import os
 import random
+import signal
 import socket
 import ssl
 import subprocess
@@ -334,8 +335,15 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     program = sys.argv[1]
-    # Whatever hangs, the run ends with the stack of where it stood.
-    faulthandler.dump_traceback_later(int(os.environ.get("KORVELLA_CHECK_LIMIT", "150")), exit=True)
+    # Whatever hangs, the run ends with the stack of where it stood, and still stops its server.
+    limit = int(os.environ.get("KORVELLA_CHECK_LIMIT", "150"))
+    faulthandler.dump_traceback_later(limit, exit=False)
+
+    def give_up(signum, frame):
+        raise SystemExit("no progress for %d seconds" % limit)
+
+    signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(limit + 1)
     rng = random.Random(20261216)
     with tempfile.TemporaryDirectory() as data:
         subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
