@@ -2,6 +2,7 @@
 #include "games/cards/TCardPainter.h"
 
 #include "games/cards/CardGeometry.h"
+#include "platform/video/PixelBlend.h"
 
 #include <algorithm>
 #include <array>
@@ -118,6 +119,49 @@ Bitmap32 ShadowOf(const Bitmap32& mask, int width, int height)
     return shadow;
 }
 
+// Lays the shadow (`shadow` moved by `offset`, its opacity times `shadowAlpha`) and then the face
+// over `back` inside `touched`. Where the face is opaque it hides the shadow completely, so the
+// shadow is mixed in only where some of it can show; the result is the same as drawing both.
+void ComposeOver(Bitmap32& back, const Bitmap32& face, const Rect& faceArea, const Bitmap32* shadow,
+    int offset, int shadowAlpha, const Rect& touched)
+{
+    const Rect shadowArea
+        = shadow != nullptr ? faceArea.Offset(offset, offset).Intersect(back.BoundsRect()) : Rect {};
+    const auto master = static_cast<std::uint32_t>(shadowAlpha);
+    for (int y = touched.Top; y < touched.Bottom; ++y) {
+        Color32* out = back.Row(y);
+        const bool faceRow = y >= faceArea.Top && y < faceArea.Bottom;
+        const bool shadowRow = !shadowArea.Empty() && y >= shadowArea.Top && y < shadowArea.Bottom;
+        const Color32* faceBits = faceRow ? face.Row(y) : nullptr;
+        const Color32* shadowBits = shadowRow ? shadow->Row(y - offset) : nullptr;
+        const int faceLeft = faceRow ? faceArea.Left : touched.Right;
+        const int faceRight = faceRow ? faceArea.Right : touched.Right;
+        const int shadowLeft = shadowRow ? shadowArea.Left : touched.Right;
+        const int shadowRight = shadowRow ? shadowArea.Right : touched.Right;
+        for (int x = touched.Left; x < touched.Right; ++x) {
+            // Most of a card is opaque: four such face pixels at once.
+            if (x >= faceLeft && x + 4 <= faceRight) {
+                const Color32* f = faceBits + x;
+                if ((f[0] & f[1] & f[2] & f[3]) >= 0xFF000000u) {
+                    std::copy_n(f, 4, out + x);
+                    x += 3;
+                    continue;
+                }
+            }
+            const Color32 c = x >= faceLeft && x < faceRight ? faceBits[x] : 0;
+            const Color32 alpha = c >> 24;
+            if (alpha == 255) {
+                out[x] = c;
+                continue;
+            }
+            if (x >= shadowLeft && x < shadowRight)
+                out[x] = platform::pixel::Blend(shadowBits[x - offset], out[x], master);
+            if (alpha != 0)
+                out[x] = platform::pixel::Blend(c, out[x], 255);
+        }
+    }
+}
+
 void EnsureSize(Bitmap32& bitmap, int size)
 {
     if (bitmap.Width() != size || bitmap.Height() != size)
@@ -166,21 +210,15 @@ Rect TCardPainter::Paint(platform::Surface& screen, Bitmap32& picture, const Rec
     picture.SetDrawMode(platform::DrawMode::Opaque);
     picture.SetStretchFilter(filter);
     mapping.Transform(warped_, picture);
-    warped_.SetDrawMode(platform::DrawMode::Blend);
-    warped_.SetMasterAlpha(255);
     if (shadow) {
         shadow_.FillRect(area, platform::kTransparentBlack);
         mapping.SetSourceRect(shadowMask.BoundsRect());
         mapping.Transform(shadow_, shadowMask);
-        shadow_.SetDrawMode(platform::DrawMode::Blend);
-        shadow_.SetMasterAlpha(shadowAlpha);
     }
 
     // Through one read-back of the screen area: shadow, face, written back.
     back_.CopyFrom(touched.Left, touched.Top, screen, touched.Offset(origin.X, origin.Y));
-    if (shadow)
-        shadow_.DrawTo(back_, area.Left + k, area.Top + k, area);
-    warped_.DrawTo(back_, area.Left, area.Top, area);
+    ComposeOver(back_, warped_, area, shadow ? &shadow_ : nullptr, k, shadowAlpha, touched);
     back_.WriteTo(screen, origin.X + touched.Left, origin.Y + touched.Top, touched);
     return platform::Bounds(origin.X, origin.Y, workSize, workSize);
 }

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace korvella::platform
 {
@@ -82,10 +83,8 @@ constexpr double kCoordinateLimit = 1 << 22;
 constexpr int kMaxImageCoordinate = 1 << 20;
 // Fixed-point coordinates past this are far outside any source rectangle.
 constexpr double kFixedLimit = static_cast<double>(1LL << 40);
-// Columns per run between exact evaluations of the mapping, and how far (16.16 fixed point)
-// the straight-line estimate may stray from the exact mapping inside a run.
-constexpr int kRun = 16;
-constexpr std::int64_t kMaxStray = 1 << 10;
+// The most columns per run between exact evaluations of the mapping.
+constexpr int kRun = 32;
 
 // Floor without a library call: shift into the positive range, truncate, shift back.
 inline std::int64_t FloorToInt64(double v)
@@ -137,6 +136,35 @@ Span RowSpan(int begin, int end, double nu, double nv, double nw, double du, dou
     const int first = std::max(begin, begin + static_cast<int>(std::floor(lo)) - 1);
     const int last = std::min(end, begin + static_cast<int>(std::ceil(hi)) + 2);
     return {first, last, true};
+}
+
+// How many columns a straight run may span anywhere in `area`. A straight line strays from
+// u = (a + b t) / (w0 + c t) over n columns by at most n^2 / 8 times the largest
+// |u''| = 2 |c (b w0 - a c)| / w^3; b w0 - a c is the same all along a row and linear from row
+// to row, and w is linear, so the area's corners bound all of them. The runs are kept short
+// enough to stay within 1/64 pixel. False when w is not positive over the whole area.
+std::pair<int, bool> RunLengthFor(const std::array<double, 9>& m, const Rect& area)
+{
+    double wMin = 0;
+    double bend = 0;
+    bool first = true;
+    for (const double cx : {area.Left + 0.5, area.Right + 0.5}) {
+        for (const double cy : {area.Top + 0.5, area.Bottom - 0.5}) {
+            const double w = m[6] * cx + m[7] * cy + m[8];
+            const double nu = m[0] * cx + m[1] * cy + m[2];
+            const double nv = m[3] * cx + m[4] * cy + m[5];
+            wMin = first ? w : std::min(wMin, w);
+            first = false;
+            bend = std::max(
+                {bend, std::fabs(m[6] * (m[0] * w - nu * m[6])), std::fabs(m[6] * (m[3] * w - nv * m[6]))});
+        }
+    }
+    if (!(wMin > 0))
+        return {1, false};
+    bend = 2 * bend / (wMin * wMin * wMin);
+    // n^2 / 8 * bend <= 1/64, i.e. n <= sqrt(1 / (8 bend)).
+    const double limit = bend > 0 ? std::sqrt(1.0 / (8.0 * bend)) : kRun;
+    return {static_cast<int>(std::clamp(limit, 1.0, static_cast<double>(kRun))), true};
 }
 
 // What a run of destination pixels samples from: the source pixels, the part of the source
@@ -308,6 +336,7 @@ void ProjectiveTransformation::Transform(Bitmap32& dst, const Bitmap32& src) con
     const RunFunction run = linear ? (blend ? &Run<true, true> : &Run<true, false>)
                                    : (blend ? &Run<false, true> : &Run<false, false>);
 
+    const auto [wholeRunLength, runLengthOk] = RunLengthFor(m, area);
     for (int y = area.Top; y < area.Bottom; ++y) {
         const double cy = y + 0.5;
         // Homogeneous source coordinates of the centre of column x, exact.
@@ -342,42 +371,33 @@ void ProjectiveTransformation::Transform(Bitmap32& dst, const Bitmap32& src) con
             }
             continue;
         }
-        // Along a row without a horizon the mapping bends slowly: exact at both ends of short
-        // runs, straight in between. The run's middle is checked too; where the straight line
-        // strays by more than 1/64 pixel (strong perspective) the run is halved until it fits;
-        // runs of one or two pixels are exact.
+        // Along a row without a horizon the mapping bends slowly: exact at the ends of runs,
+        // straight in between, each run's end being the next one's start (see RunLengthFor).
+        const int runLength = runLengthOk ? wholeRunLength : 1;
         int x = span.First;
+        std::int64_t u0 = 0;
+        std::int64_t v0 = 0;
+        bool haveStart = exact(x, u0, v0);
         while (x < span.Last) {
-            std::int64_t u0 = 0;
-            std::int64_t v0 = 0;
-            if (!exact(x, u0, v0)) {
+            if (!haveStart) {
                 ++x;
+                haveStart = exact(x, u0, v0);
                 continue;
             }
-            int n = std::min(kRun, span.Last - x);
-            std::int64_t du = 0;
-            std::int64_t dv = 0;
-            while (n > 1) {
-                std::int64_t u1 = 0;
-                std::int64_t v1 = 0;
-                if (!exact(x + n - 1, u1, v1)) {
-                    n = 1;
-                    break;
-                }
-                du = (u1 - u0) / (n - 1);
-                dv = (v1 - v0) / (n - 1);
-                if (n == 2)
-                    break;
-                const int mid = (n - 1) / 2;
-                std::int64_t um = 0;
-                std::int64_t vm = 0;
-                if (exact(x + mid, um, vm) && std::abs(u0 + du * mid - um) <= kMaxStray
-                    && std::abs(v0 + dv * mid - vm) <= kMaxStray)
-                    break;
-                n /= 2;
+            const int n = std::min(runLength, span.Last - x);
+            std::int64_t u1 = 0;
+            std::int64_t v1 = 0;
+            if (!exact(x + n, u1, v1)) {
+                // The run's far end is unusable: this pixel on its own, then start afresh.
+                run(out + x, 1, u0, v0, 0, 0, sampler);
+                ++x;
+                haveStart = exact(x, u0, v0);
+                continue;
             }
-            run(out + x, n, u0, v0, du, dv, sampler);
+            run(out + x, n, u0, v0, (u1 - u0) / n, (v1 - v0) / n, sampler);
             x += n;
+            u0 = u1;
+            v0 = v1;
         }
     }
 }
