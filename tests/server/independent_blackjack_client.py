@@ -196,9 +196,11 @@ class Player:
                     continue
                 self.dealer_turn(r, None)
                 return
-            if interrupt and interrupt(r):
-                interrupt = None
-                continue
+            if interrupt:
+                # Once per round: a resumed insurance round starts over, so firing again would never end it.
+                once, interrupt = interrupt, None
+                if once(r):
+                    continue
             h = r.current
             hand = r.cards[h]
             if r.up[0] == "A" and len(hand) == 2 and r.insurance < 2:
