@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace korvella
 {
@@ -119,46 +122,103 @@ Bitmap32 ShadowOf(const Bitmap32& mask, int width, int height)
     return shadow;
 }
 
-// Lays the shadow (`shadow` moved by `offset`, its opacity times `shadowAlpha`) and then the face
-// over `back` inside `touched`. Where the face is opaque it hides the shadow completely, so the
-// shadow is mixed in only where some of it can show; the result is the same as drawing both.
-void ComposeOver(Bitmap32& back, const Bitmap32& face, const Rect& faceArea, const Bitmap32* shadow,
-    int offset, int shadowAlpha, const Rect& touched)
+// The columns [Left, Right) of one row that a drawing step touches; empty when Left >= Right.
+struct RowExtent {
+    int Left = 0;
+    int Right = 0;
+    bool Empty() const { return Left >= Right; }
+};
+
+// For every row of `area`, the columns whose pixel centres may lie inside the mapping's corner
+// quad, one spare column each side; rows outside `area` are empty. A warp only writes pixels
+// whose centres map inside the source, so nothing outside these needs clearing, mixing or
+// copying. A quad that is not convex gets the whole width of `area` on every row.
+std::vector<RowExtent> QuadRows(
+    const platform::ProjectiveTransformation& mapping, const Rect& area, int height)
 {
-    const Rect shadowArea
-        = shadow != nullptr ? faceArea.Offset(offset, offset).Intersect(back.BoundsRect()) : Rect {};
-    const auto master = static_cast<std::uint32_t>(shadowAlpha);
-    for (int y = touched.Top; y < touched.Bottom; ++y) {
-        Color32* out = back.Row(y);
-        const bool faceRow = y >= faceArea.Top && y < faceArea.Bottom;
-        const bool shadowRow = !shadowArea.Empty() && y >= shadowArea.Top && y < shadowArea.Bottom;
-        const Color32* faceBits = faceRow ? face.Row(y) : nullptr;
-        const Color32* shadowBits = shadowRow ? shadow->Row(y - offset) : nullptr;
-        const int faceLeft = faceRow ? faceArea.Left : touched.Right;
-        const int faceRight = faceRow ? faceArea.Right : touched.Right;
-        const int shadowLeft = shadowRow ? shadowArea.Left : touched.Right;
-        const int shadowRight = shadowRow ? shadowArea.Right : touched.Right;
-        for (int x = touched.Left; x < touched.Right; ++x) {
-            // Most of a card is opaque: four such face pixels at once.
-            if (x >= faceLeft && x + 4 <= faceRight) {
-                const Color32* f = faceBits + x;
-                if ((f[0] & f[1] & f[2] & f[3]) >= 0xFF000000u) {
-                    std::copy_n(f, 4, out + x);
-                    x += 3;
-                    continue;
-                }
-            }
-            const Color32 c = x >= faceLeft && x < faceRight ? faceBits[x] : 0;
-            const Color32 alpha = c >> 24;
-            if (alpha == 255) {
-                out[x] = c;
+    std::vector<RowExtent> rows(static_cast<std::size_t>(height));
+    std::array<platform::PointF, 4> q {};
+    for (int i = 0; i < 4; ++i)
+        q[static_cast<std::size_t>(i)] = mapping.Corner(i);
+    bool positive = false;
+    bool negative = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const platform::PointF& a = q[i];
+        const platform::PointF& b = q[(i + 1) % 4];
+        const platform::PointF& c = q[(i + 2) % 4];
+        const double cross = (b.X - a.X) * (c.Y - b.Y) - (b.Y - a.Y) * (c.X - b.X);
+        positive = positive || cross > 0;
+        negative = negative || cross < 0;
+    }
+    const bool convex = !(positive && negative);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        RowExtent& row = rows[static_cast<std::size_t>(y)];
+        if (!convex) {
+            row = {area.Left, area.Right};
+            continue;
+        }
+        // The quad's part inside the band y..y+1 reaches furthest left and right on its edges.
+        double lo = 0;
+        double hi = 0;
+        bool any = false;
+        const auto take = [&](double x) {
+            lo = any ? std::min(lo, x) : x;
+            hi = any ? std::max(hi, x) : x;
+            any = true;
+        };
+        for (std::size_t i = 0; i < 4; ++i) {
+            const platform::PointF& a = q[i];
+            const platform::PointF& b = q[(i + 1) % 4];
+            if (std::max(a.Y, b.Y) < y || std::min(a.Y, b.Y) > y + 1)
+                continue;
+            if (a.Y == b.Y) {
+                take(a.X);
+                take(b.X);
                 continue;
             }
-            if (x >= shadowLeft && x < shadowRight)
-                out[x] = platform::pixel::Blend(shadowBits[x - offset], out[x], master);
-            if (alpha != 0)
-                out[x] = platform::pixel::Blend(c, out[x], 255);
+            const auto at = [&](double bandY) {
+                const double t = std::clamp((bandY - a.Y) / (b.Y - a.Y), 0.0, 1.0);
+                return a.X + (b.X - a.X) * t;
+            };
+            take(at(y));
+            take(at(y + 1.0));
         }
+        if (!any)
+            continue;
+        row.Left = std::max(area.Left, static_cast<int>(std::floor(lo)) - 1);
+        row.Right = std::min(area.Right, static_cast<int>(std::ceil(hi)) + 1);
+    }
+    return rows;
+}
+
+// Lays the shadow pixels `dark` (row of the shadow picture, read at x - offset, opacity times
+// `master`) inside [shadowLeft, shadowRight) and then the face pixels `face` inside
+// [faceLeft, faceRight) over `out`, from column `from` to `to`. Where the face is opaque it
+// hides the shadow completely, so the shadow is mixed in only where some of it can show; the
+// result is the same as drawing both.
+void ComposeRow(Color32* out, int from, int to, const Color32* face, RowExtent faceSpan, const Color32* dark,
+    RowExtent shadowSpan, int offset, std::uint32_t master)
+{
+    for (int x = from; x < to; ++x) {
+        // Most of a card is opaque: four such face pixels at once.
+        if (x >= faceSpan.Left && x + 4 <= faceSpan.Right) {
+            const Color32* f = face + x;
+            if ((f[0] & f[1] & f[2] & f[3]) >= 0xFF000000u) {
+                std::copy_n(f, 4, out + x);
+                x += 3;
+                continue;
+            }
+        }
+        const Color32 c = x >= faceSpan.Left && x < faceSpan.Right ? face[x] : 0;
+        const Color32 alpha = c >> 24;
+        if (alpha == 255) {
+            out[x] = c;
+            continue;
+        }
+        if (x >= shadowSpan.Left && x < shadowSpan.Right)
+            out[x] = platform::pixel::Blend(dark[x - offset], out[x], master);
+        if (alpha != 0)
+            out[x] = platform::pixel::Blend(c, out[x], 255);
     }
 }
 
@@ -201,25 +261,47 @@ Rect TCardPainter::Paint(platform::Surface& screen, Bitmap32& picture, const Rec
     if (area.Empty())
         return {};
     const int k = shadow ? shadowOffset : 0;
-    const Rect shadowArea = area.Offset(k, k).Intersect(work);
-    const Rect touched {area.Left, area.Top, std::max(area.Right, shadowArea.Right),
-        std::max(area.Bottom, shadowArea.Bottom)};
+    const std::vector<RowExtent> rows = QuadRows(mapping, area, workSize);
+    const auto clear = [&](Bitmap32& bitmap) {
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const RowExtent& row = rows[static_cast<std::size_t>(y)];
+            if (!row.Empty())
+                std::fill_n(bitmap.Row(y) + row.Left, row.Right - row.Left, platform::kTransparentBlack);
+        }
+    };
 
     // The face with its outline, and the shadow, warped through the same corners.
-    warped_.FillRect(area, platform::kTransparentBlack);
+    clear(warped_);
     picture.SetDrawMode(platform::DrawMode::Opaque);
     picture.SetStretchFilter(filter);
     mapping.Transform(warped_, picture);
     if (shadow) {
-        shadow_.FillRect(area, platform::kTransparentBlack);
+        clear(shadow_);
         mapping.SetSourceRect(shadowMask.BoundsRect());
         mapping.Transform(shadow_, shadowMask);
     }
 
-    // Through one read-back of the screen area: shadow, face, written back.
-    back_.CopyFrom(touched.Left, touched.Top, screen, touched.Offset(origin.X, origin.Y));
-    ComposeOver(back_, warped_, area, shadow ? &shadow_ : nullptr, k, shadowAlpha, touched);
-    back_.WriteTo(screen, origin.X + touched.Left, origin.Y + touched.Top, touched);
+    // Through a read-back of the screen under each row: shadow, face, written back.
+    const auto master = static_cast<std::uint32_t>(shadowAlpha);
+    const int bottom = std::min(workSize, area.Bottom + k);
+    for (int y = area.Top; y < bottom; ++y) {
+        const RowExtent face = y < area.Bottom ? rows[static_cast<std::size_t>(y)] : RowExtent {};
+        RowExtent dark;
+        if (shadow && y - k >= area.Top && y - k < area.Bottom) {
+            const RowExtent& from = rows[static_cast<std::size_t>(y - k)];
+            if (!from.Empty())
+                dark = {from.Left + k, std::min(workSize, from.Right + k)};
+        }
+        if (face.Empty() && dark.Empty())
+            continue;
+        const int left = face.Empty() ? dark.Left : dark.Empty() ? face.Left : std::min(face.Left, dark.Left);
+        const int right = std::max(face.Empty() ? left : face.Right, dark.Empty() ? left : dark.Right);
+        const Rect line {left, y, right, y + 1};
+        back_.CopyFrom(left, y, screen, line.Offset(origin.X, origin.Y));
+        ComposeRow(back_.Row(y), left, right, face.Empty() ? nullptr : warped_.Row(y), face,
+            dark.Empty() ? nullptr : shadow_.Row(y - k), dark, k, master);
+        back_.WriteTo(screen, origin.X + left, origin.Y + y, line);
+    }
     return platform::Bounds(origin.X, origin.Y, workSize, workSize);
 }
 

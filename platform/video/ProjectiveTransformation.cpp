@@ -85,6 +85,13 @@ constexpr int kMaxImageCoordinate = 1 << 20;
 constexpr double kFixedLimit = static_cast<double>(1LL << 40);
 // The most columns per run between exact evaluations of the mapping.
 constexpr int kRun = 32;
+// 1 / n for every run length n (entry 0 unused).
+constexpr auto kInverse = [] {
+    std::array<double, kRun + 1> table {};
+    for (int n = 1; n <= kRun; ++n)
+        table[static_cast<std::size_t>(n)] = 1.0 / n;
+    return table;
+}();
 
 // Floor without a library call: shift into the positive range, truncate, shift back.
 inline std::int64_t FloorToInt64(double v)
@@ -394,7 +401,11 @@ void ProjectiveTransformation::Transform(Bitmap32& dst, const Bitmap32& src) con
                 haveStart = exact(x, u0, v0);
                 continue;
             }
-            run(out + x, n, u0, v0, (u1 - u0) / n, (v1 - v0) / n, sampler);
+            // Steps through a table of reciprocals: an integer division per run costs more
+            // than the run's arithmetic.
+            const double inverse = kInverse[static_cast<std::size_t>(n)];
+            run(out + x, n, u0, v0, static_cast<std::int64_t>(static_cast<double>(u1 - u0) * inverse),
+                static_cast<std::int64_t>(static_cast<double>(v1 - v0) * inverse), sampler);
             x += n;
             u0 = u1;
             v0 = v1;
