@@ -124,6 +124,8 @@ class Player:
     def __init__(self, port, cafile, rng):
         self.port, self.cafile, self.rng = port, cafile, rng
         self.expected = Decimal("1000.00")
+        # Mid-round drops still to make, each run once at a step of a later round.
+        self.interrupts = []
         self.connect()
 
     def connect(self):
@@ -147,7 +149,7 @@ class Player:
         return line
 
     # One round from the bets to the settled balance.
-    def play(self, interrupt=None):
+    def play(self):
         bets = [self.rng.choice([0, 0, 1, 5, 10, 25]) for _ in range(3)]
         if sum(bets) == 0:
             bets[1] = 10
@@ -196,10 +198,11 @@ class Player:
                     continue
                 self.dealer_turn(r, None)
                 return
-            if interrupt:
-                # Once per round: a resumed insurance round starts over, so firing again would never end it.
-                once, interrupt = interrupt, None
-                if once(r):
+            # Each drop runs once: a resumed insurance round starts over, so running it at every step would
+            # never end that round. Under an ace it waits for the insurance round to begin, so resuming one
+            # whose answers never reached the server is tried too; a round that ends first hands it on.
+            if self.interrupts and not (r.up[0] == "A" and r.insurance == 0):
+                if self.interrupts.pop(0)(r):
                     continue
             h = r.current
             hand = r.cards[h]
@@ -385,12 +388,11 @@ def main():
             for n in range(120):
                 if player.expected < 50:
                     break
-                interrupt = None
                 if n in (10, 30, 50):
-                    interrupt = lambda r: resume_check(player, r, None)
+                    player.interrupts.append(lambda r: resume_check(player, r, None))
                 elif n in (20, 40, 60):
-                    interrupt = lambda r: resume_check(player, r, kill_and_restart)
-                player.play(interrupt)
+                    player.interrupts.append(lambda r: resume_check(player, r, kill_and_restart))
+                player.play()
             player.c.ask("account")
         finally:
             server[0].kill()
