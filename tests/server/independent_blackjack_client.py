@@ -173,8 +173,11 @@ class Player:
         r.up = dealer[0] if dealer else None
         check(r.up is not None, "the dealer's up card in %r" % reply)
         if len(dealer) == 2:
-            # The hole card travels only when it ends the round: a blackjack under a ten-value card.
-            check(total(dealer) == 21 and r.up[0] != "A", "hole card sent only with a dealer blackjack: %r" % reply)
+            # The hole card travels only when it ends the round: a dealer blackjack under a ten-value card,
+            # or under an ace when every box holds a natural, so no insurance question is left to ask.
+            all_naturals = all(total(r.cards[b]) == 21 for b in (2, 4, 6) if r.bet[b])
+            ends_round = r.up[0] != "A" or all_naturals
+            check(total(dealer) == 21 and ends_round, "hole card sent only with a dealer blackjack: %r" % reply)
             self.dealer_turn(r, dealer[1:])
             return
         check(len(dealer) == 1, "hole card held back in %r" % reply)
