@@ -227,6 +227,14 @@ std::string TBlackJack::Read()
     return reply;
 }
 
+std::string TBlackJack::Ask(const std::string& command)
+{
+    if (!table_.Online)
+        return {};
+    Send(command);
+    return Read();
+}
+
 TCardValue TBlackJack::ReplyCard(const std::string& reply, int hand, int card)
 {
     return table_.ParseCard(reply, hand, card);
@@ -330,15 +338,8 @@ void TBlackJack::Deal()
 void TBlackJack::Hit()
 {
     TBusyScope busy(table_);
-    HideArrow();
-    table_.ClearButtons();
-    table_.DrawButtons();
-    table_.Flip();
-    std::string reply;
-    if (table_.Online) {
-        Send("hit");
-        reply = Read();
-    }
+    QuietTable();
+    const std::string reply = Ask("hit");
     const int hand = round_.CurrentHand;
     const int slot = round_.Current().Count + 1;
     if (!round_.Hit([&] { return ReplyCard(reply, hand, slot); }))
@@ -355,15 +356,8 @@ void TBlackJack::DoubleDown()
     if (!round_.CanDouble() || !Affords(WholeUnits(bet)))
         return;
     TBusyScope busy(table_);
-    HideArrow();
-    table_.ClearButtons();
-    table_.DrawButtons();
-    table_.Flip();
-    std::string reply;
-    if (table_.Online) {
-        Send("double");
-        reply = Read();
-    }
+    QuietTable();
+    const std::string reply = Ask("double");
     const int hand = round_.CurrentHand;
     const int slot = round_.Current().Count + 1;
     Take(WholeUnits(bet));
@@ -384,15 +378,8 @@ void TBlackJack::Split()
         return;
     TBusyScope busy(table_);
     // 1.
-    HideArrow();
-    table_.ClearButtons();
-    table_.DrawButtons();
-    table_.Flip();
-    std::string reply;
-    if (table_.Online) {
-        Send("split");
-        reply = Read();
-    }
+    QuietTable();
+    const std::string reply = Ask("split");
     // 2. The box goes; its two hands take their places.
     const int right = round_.CurrentHand;
     const int left = right - 1;
@@ -423,10 +410,7 @@ void TBlackJack::Split()
 
 void TBlackJack::Stand()
 {
-    HideArrow();
-    table_.ClearButtons();
-    table_.DrawButtons();
-    table_.Flip();
+    QuietTable();
     // Declining insurance is the same button; the answers go out together after the last hand.
     if (table_.Online && round_.InsuranceState != 1)
         Send("stand");
@@ -911,6 +895,15 @@ void TBlackJack::Voice(const std::string& name, int mode)
     auto& context = table_.Context();
     if (voiceAllowed_ && link_.VoiceAnnouncements && link_.VoiceAnnouncements() && context.PlaySound)
         context.PlaySound(name, mode);
+}
+
+// A decision was taken: no arrow and no lit buttons while it plays out.
+void TBlackJack::QuietTable()
+{
+    HideArrow();
+    table_.ClearButtons();
+    table_.DrawButtons();
+    table_.Flip();
 }
 
 void TBlackJack::HideArrow()

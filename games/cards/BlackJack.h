@@ -91,6 +91,8 @@ private:
     // Server link.
     void Send(const std::string& command);
     std::string Read();
+    // Sends `command` and reads its reply online; offline there is no reply to read.
+    std::string Ask(const std::string& command);
     TCardValue ReplyCard(const std::string& reply, int hand, int card);
 
     // Drawing.
@@ -108,6 +110,7 @@ private:
     void Message(std::string_view key);
     void Voice(const std::string& name, int mode = 2);
     void HideArrow();
+    void QuietTable();
     void ShowArrow();
     void RestoreTableRows();
     void ReturnTableBets();
