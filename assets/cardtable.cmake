@@ -1,9 +1,10 @@
-# The card tables' pictures: deck, chips, masks, shoe, arrow, the three tables and their button
-# panels, drawn with cairo in the same perspective the games project with.
+# The card tables' pictures: deck, chips, masks, shoe, arrow, blackjack badge, the three tables
+# and their button panels, drawn with cairo in the same perspective the games project with.
 # korvella_fontpix comes from fontpictures.cmake, read after this file; CMake resolves the name
 # once every list is read.
 add_library(korvella_cardtable_art STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cardtable/ArtKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cardtable/BadgePicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cardtable/ButtonPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cardtable/ChipPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cardtable/DeckPicture.cpp

@@ -1,5 +1,6 @@
 // Producers of the card tables' pictures: the deck and its masks, chips, the shoe, the arrow,
-// the three tables and their button panels with hit maps.
+// the blackjack badge, the three tables and their button panels with hit maps.
+#include "assets/cardtable/BadgePicture.h"
 #include "assets/cardtable/ButtonPictures.h"
 #include "assets/cardtable/ChipPictures.h"
 #include "assets/cardtable/DeckPicture.h"
@@ -25,10 +26,10 @@ constexpr const char* kRegularFont = "assets/fonts/LiberationSans-Regular.ttf";
 constexpr int kJpegQuality = 94;
 
 const std::vector<std::string> kDrawingInputs {kBoldFont, kRegularFont, "assets/cardtable/ArtKit.cpp",
-    "assets/cardtable/ButtonPictures.cpp", "assets/cardtable/ChipPictures.cpp",
-    "assets/cardtable/DeckPicture.cpp", "assets/cardtable/PanelLayouts.cpp",
-    "assets/cardtable/TablePictures.cpp", "games/cards/TablePlane.cpp", "games/cards/TableLayout.cpp",
-    "assets/fontpix/CairoCanvas.cpp", "assets/fontpix/FontFace.cpp"};
+    "assets/cardtable/BadgePicture.cpp", "assets/cardtable/ButtonPictures.cpp",
+    "assets/cardtable/ChipPictures.cpp", "assets/cardtable/DeckPicture.cpp",
+    "assets/cardtable/PanelLayouts.cpp", "assets/cardtable/TablePictures.cpp", "games/cards/TablePlane.cpp",
+    "games/cards/TableLayout.cpp", "assets/fontpix/CairoCanvas.cpp", "assets/fontpix/FontFace.cpp"};
 
 TFontFace Face(const TAssetContext& context, const char* file)
 {
@@ -132,6 +133,9 @@ void AddCardTablePictures(TAssetRegistry& registry, const TAssetContext&)
     AddPicture(
         registry, "pix\\BlackJack\\arrow.bmp", [](const TAssetContext&) { return MakeArrowPicture(); });
     AddPicture(registry, "pix\\BlackJack\\arrowa.bmp", [](const TAssetContext&) { return MakeArrowMask(); });
+    AddPicture(registry, "pix\\BlackJack\\BJpic.bmp",
+        [](const TAssetContext& c) { return MakeBadgePicture(Face(c, kBoldFont)); });
+    AddPicture(registry, "pix\\BlackJack\\BJpica.bmp", [](const TAssetContext&) { return MakeBadgeMask(); });
     // The card tables supersede the lobby's plain felt of the same names.
     AddPicture(
         registry, "pix\\fon1.jpg",

@@ -1,6 +1,7 @@
 // The generated card table pictures through the table machine: hit maps that name every button
 // at its probe point, button faces where their regions are, and the three tables laid with
 // cards and chips (saved as PNGs under the build folder to be looked at).
+#include "archive/DataStream.h"
 #include "assets/cardtable/ButtonPictures.h"
 #include "assets/cardtable/ChipPictures.h"
 #include "assets/cardtable/DeckPicture.h"
@@ -9,6 +10,7 @@
 #include "assets/fontpix/DigitPictures.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
+#include "games/cards/BlackJack.h"
 #include "games/cards/ButtonHitMap.h"
 #include "games/cards/CardParsing.h"
 #include "games/cards/TCardTable.h"
@@ -146,6 +148,37 @@ TEST(TableArt, EveryProbePointNamesItsOwnButtonAndItsPicturesCoverIt)
             0)
             << layout->Name;
     }
+}
+
+// The badge a natural shows over its box, read back from the archive the build made: the table
+// skips it unless both pictures are there and the mask fits the picture.
+TEST(TableArt, ArchiveCarriesTheBlackjackBadgeAndAMaskThatFitsIt)
+{
+    TDataStream archive;
+    archive.OpenArchive(KORVELLA_RESOURCE_ARCHIVE);
+    ASSERT_TRUE(archive.IsOpen());
+    ASSERT_TRUE(archive.HasEntry(kBadgePicture));
+    ASSERT_TRUE(archive.HasEntry(kBadgeMaskPicture));
+    Bitmap32 badge;
+    Bitmap32 mask;
+    archive.LoadPicture(badge, kBadgePicture);
+    archive.LoadPicture(mask, kBadgeMaskPicture);
+    ASSERT_FALSE(badge.Empty());
+    EXPECT_EQ(badge.Width(), mask.Width());
+    EXPECT_EQ(badge.Height(), mask.Height());
+    // Wide enough to centre over the box it is drawn 35 units left of.
+    EXPECT_GE(badge.Width(), 60);
+    const int cx = mask.Width() / 2;
+    const int cy = mask.Height() / 2;
+    EXPECT_GE(platform::RedOf(mask.Pixel(cx, cy)), 250);
+    // The corners lie outside the rounded plaque: fully clear.
+    EXPECT_LE(platform::RedOf(mask.Pixel(0, 0)), 5);
+    EXPECT_LE(platform::RedOf(mask.Pixel(mask.Width() - 1, mask.Height() - 1)), 5);
+    // The plaque carries letters: its middle row is not one flat colour.
+    std::set<platform::Color32> row;
+    for (int x = 8; x < badge.Width() - 8; ++x)
+        row.insert(badge.Pixel(x, cy) & 0xFFFFFFu);
+    EXPECT_GT(row.size(), 4u);
 }
 
 TEST(TableArt, DeckCellsHoldFacesAndTheBackWhereTheTablesLookForThem)
