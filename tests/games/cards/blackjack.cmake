@@ -23,3 +23,14 @@ korvella_test(blackjack_preview_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/Blackjack
   LIBS korvella_blackjack korvella_cardtable_art korvella_assetkit korvella_fonts korvella_platform_core)
 target_compile_definitions(blackjack_preview_test PRIVATE
   KORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KORVELLA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+# A round cut off by the server program going away, resumed through the client's own connection.
+if(TARGET korvella-server)
+  korvella_test(blackjack_resume_test SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlackjackResumeTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/net/ServerProgram.cpp
+    LIBS korvella_blackjack korvella_net korvella_tls_testkit)
+  target_compile_definitions(blackjack_resume_test PRIVATE KORVELLA_SERVER_PROGRAM="$<TARGET_FILE:korvella-server>")
+  add_dependencies(blackjack_resume_test korvella-server)
+endif()

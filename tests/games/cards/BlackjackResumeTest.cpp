@@ -1,0 +1,233 @@
+// The blackjack table through the client's own connection against the real server program: a round
+// cut off by the server going away leaves the table, and after reconnecting and logging in again the
+// table takes the round up where it stood, finishes it and ends on the balance the server stored.
+#include "SyntheticPictures.h"
+#include "app/Globals.h"
+#include "games/cards/BlackJack.h"
+#include "games/cards/Chips.h"
+#include "tests/net/InetTestFixture.h"
+#include "tests/net/ServerProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace korvella::testing
+{
+namespace
+{
+
+using platform::MouseButton;
+
+class BlackjackResumeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pictures_ = SyntheticPictures();
+        platform::Bitmap32 hitMap(400, 60);
+        const auto& probes = BlackjackLayout().Panel.ProbePoints;
+        for (std::size_t n = 0; n < probes.size(); ++n) {
+            const int shade = static_cast<int>(n + 1) * 30;
+            hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
+                platform::MakeColor32(shade, 255 - shade, 7));
+        }
+        pictures_.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
+        background_.Fill(platform::ToRgb565(20, 110, 50));
+        screen_.CopyRect(screen_.ClientRect(), background_);
+
+        ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
+        ASSERT_TRUE(server_.Start()) << server_.Output();
+        InetSettings settings;
+        settings.Host = "localhost";
+        settings.Port = server_.Port();
+        settings.CaBundle = server_.CaFile();
+        settings.ConnectTimeout = 10000;
+        inet_ = std::make_unique<TInet>(settings);
+        game_ = std::make_unique<TBlackJack>(Context(), Link());
+    }
+
+    void TearDown() override
+    {
+        game_.reset();
+        inet_.reset();
+    }
+
+    // What the login page sends once connected; returns the balance the server reports.
+    Amount LogIn()
+    {
+        EXPECT_TRUE(PumpUntil([&] { return inet_->State() == InetState::Connected; }, 20s))
+            << inet_->LastError();
+        EXPECT_TRUE(inet_->SendCommand("mybuild=" + std::to_string(ClientBuild)));
+        EXPECT_TRUE(Ask("login=ann:pw-ann").starts_with("0:"));
+        EXPECT_EQ(Ask("uname"), "0:ann");
+        EXPECT_EQ(Ask("lastbuild"), "0:" + std::to_string(ClientBuild));
+        const Amount amount = inet_->GetAccount();
+        EXPECT_FALSE(inet_->ReplyLost());
+        return amount;
+    }
+
+    std::string Ask(const std::string& command)
+    {
+        EXPECT_TRUE(inet_->SendCommand(command));
+        return inet_->ReadReply();
+    }
+
+    TCardTableContext Context()
+    {
+        TCardTableContext context;
+        context.BackSurface = [this] { return &screen_; };
+        context.Background = [this] { return &background_; };
+        context.Flip = [] {};
+        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
+            const auto it = pictures_.find(entry);
+            if (it == pictures_.end())
+                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
+            return it->second;
+        };
+        context.PlaySound = [](std::string_view, int) {};
+        context.StopSound = [](std::string_view) {};
+        context.AnimationSpeed = [] { return 100; };
+        context.MusicOn = [] { return false; };
+        context.Wait = [](std::uint32_t) {};
+        context.LoggedIn = [] { return true; };
+        context.SendCommand = [this](const std::string& command) { return inet_->SendCommand(command); };
+        context.SetGameTick = [](bool) {};
+        context.ShowLeaveMessage = [] {};
+        context.FadeOut = [](std::uint32_t) {};
+        return context;
+    }
+
+    TBlackjackLink Link()
+    {
+        TBlackjackLink link;
+        link.ReadReply = [this] { return inet_->ReadReply(); };
+        link.ReplyLost = [this] { return inet_->ReplyLost(); };
+        link.GetAccount = [this] {
+            const Amount amount = inet_->GetAccount();
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_EQ(balance_, amount) << "the table reckoned otherwise than the server";
+            ++settled_;
+            return amount;
+        };
+        link.Balance = [this] { return balance_; };
+        link.SetBalance = [this](Amount balance) { balance_ = balance; };
+        link.DrawAccount = [] {};
+        link.Text = [](std::string_view key) { return std::string(key); };
+        link.DrawMessage = [](std::string_view) {};
+        link.VoiceAnnouncements = [] { return false; };
+        link.ReturnToTitle = [this] { ++left_; };
+        return link;
+    }
+
+    void Press(int button)
+    {
+        const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
+        const TPoint origin = BlackjackLayout().Panel.HitOrigin;
+        game_->BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
+        game_->BlackjackMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
+    }
+
+    bool Enabled(int button) { return game_->Table().Buttons().States().Enabled(button); }
+
+    // Deals rounds of one chip on the middle box until one waits for the player's decision.
+    bool DealUntilUndecided()
+    {
+        for (int round = 0; round < 30; ++round) {
+            if (round > 0)
+                Press(6); // new game
+            game_->BlackjackMouseDown(MouseButton::Left, 400, 360);
+            const auto& area = kTrayClickAreas.at(0);
+            game_->BlackjackMouseDown(MouseButton::Left, area.Left + 2, area.Top + 2);
+            Press(3); // deal
+            // Insurance is declined when the dealer shows an ace.
+            for (int step = 0; step < 3 && !game_->RoundOver() && !Enabled(4) && Enabled(7); ++step)
+                Press(7);
+            if (!game_->RoundOver() && Enabled(4))
+                return true;
+            if (left_ != 0)
+                return false;
+        }
+        return false;
+    }
+
+    // Stands on every hand until the round is settled or the table is left.
+    void StandToTheEnd()
+    {
+        const int leftBefore = left_;
+        for (int step = 0; step < 10 && !game_->RoundOver() && left_ == leftBefore; ++step) {
+            ASSERT_TRUE(Enabled(4)) << "no stand offered in the resumed round";
+            Press(4);
+        }
+    }
+
+    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
+    platform::Surface screen_ {800, 600};
+    platform::Surface background_ {800, 600};
+    ServerProgram server_ {KORVELLA_SERVER_PROGRAM};
+    std::unique_ptr<TInet> inet_;
+    std::unique_ptr<TBlackJack> game_;
+    Amount balance_ = 0;
+    int left_ = 0;
+    int settled_ = 0;
+};
+
+TEST_F(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
+{
+    inet_->ConnectNow();
+    balance_ = LogIn();
+    ASSERT_EQ(balance_, WholeUnits(1000));
+    game_->EnterBlackjack();
+    ASSERT_TRUE(game_->Table().Online);
+    ASSERT_TRUE(DealUntilUndecided()) << "no round waited for a decision";
+    const int settledBefore = settled_;
+    const TBlackjackHand dealt = game_->Round().Hand(4);
+    const TCardValue dealerUp = game_->Round().DealerCards[0];
+    ASSERT_GT(dealt.Bet, 0);
+    ASSERT_GE(dealt.Count, 2);
+
+    // The server goes away in the middle of the hand: the next decision finds no one and the table
+    // is left for the title.
+    ASSERT_TRUE(server_.Stop());
+    ASSERT_TRUE(PumpUntil([&] { return inet_->State() != InetState::Connected; }, 10s));
+    Press(4);
+    EXPECT_EQ(left_, 1);
+    EXPECT_FALSE(game_->Table().Entered());
+    EXPECT_EQ(settled_, settledBefore);
+
+    // Back on the same data folder: after logging in again the round comes back as it was dealt.
+    ASSERT_TRUE(server_.Start()) << server_.Output();
+    inet_->SetPort(server_.Port());
+    balance_ = LogIn();
+    game_->EnterBlackjack();
+    ASSERT_TRUE(game_->Table().Entered());
+    const TBlackjackHand resumed = game_->Round().Hand(4);
+    EXPECT_EQ(resumed.Bet, dealt.Bet);
+    ASSERT_EQ(resumed.Count, dealt.Count);
+    for (int card = 0; card < dealt.Count; ++card) {
+        EXPECT_EQ(resumed.Cards[static_cast<std::size_t>(card)].Rank,
+            dealt.Cards[static_cast<std::size_t>(card)].Rank);
+        EXPECT_EQ(resumed.Cards[static_cast<std::size_t>(card)].Suit,
+            dealt.Cards[static_cast<std::size_t>(card)].Suit);
+    }
+    EXPECT_EQ(game_->Round().DealerCards[0].Rank, dealerUp.Rank);
+    EXPECT_EQ(game_->Round().DealerCards[0].Suit, dealerUp.Suit);
+    StandToTheEnd();
+    ASSERT_EQ(left_, 1) << "the resumed round left the table";
+    ASSERT_TRUE(game_->RoundOver());
+    EXPECT_EQ(settled_, settledBefore + 1);
+    const Amount afterRound = balance_;
+    game_->LeaveBlackjack();
+
+    // What the server stored survives another restart and is the table's figure to the cent.
+    ASSERT_TRUE(server_.Stop());
+    ASSERT_TRUE(PumpUntil([&] { return inet_->State() != InetState::Connected; }, 10s));
+    ASSERT_TRUE(server_.Start()) << server_.Output();
+    inet_->SetPort(server_.Port());
+    EXPECT_EQ(LogIn(), afterRound);
+    // Starting again now finds no unfinished round.
+    game_->EnterBlackjack();
+    EXPECT_EQ(game_->Phase(), 1);
+    game_->LeaveBlackjack();
+}
+
+} // namespace
+} // namespace korvella::testing
