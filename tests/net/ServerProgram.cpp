@@ -144,4 +144,15 @@ bool ServerProgram::Stop()
     return status == 0;
 }
 
+bool ServerProgram::Kill()
+{
+    if (running_ <= 0) {
+        return false;
+    }
+    const bool sent = ::kill(running_, SIGKILL) == 0;
+    WaitExit(running_);
+    running_ = -1;
+    return sent;
+}
+
 } // namespace korvella::testing

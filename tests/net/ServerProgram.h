@@ -25,6 +25,8 @@ public:
     bool Start();
     // SIGTERM, then waits for the exit; true when it exited with status 0.
     bool Stop();
+    // SIGKILL, as a crash would end it, then waits; true when the signal went out.
+    bool Kill();
 
     std::uint16_t Port() const { return port_; }
     std::string CaFile() const { return folder_ + "/ca.pem"; }

@@ -17,7 +17,7 @@ namespace
 
 using platform::MouseButton;
 
-class BlackjackResumeTest : public ::testing::Test
+class BlackjackResumeFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -170,7 +170,15 @@ protected:
     int settled_ = 0;
 };
 
-TEST_F(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
+// How the server goes away in the middle of the hand: an orderly stop, or killed with no chance to tidy up.
+class BlackjackResumeTest : public BlackjackResumeFixture, public ::testing::WithParamInterface<bool>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, BlackjackResumeTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& drop) { return drop.param ? "Killed" : "Stopped"; });
+
+TEST_P(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
 {
     inet_->ConnectNow();
     balance_ = LogIn();
@@ -186,7 +194,7 @@ TEST_F(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
 
     // The server goes away in the middle of the hand: the next decision finds no one and the table
     // is left for the title.
-    ASSERT_TRUE(server_.Stop());
+    ASSERT_TRUE(GetParam() ? server_.Kill() : server_.Stop());
     ASSERT_TRUE(PumpUntil([&] { return inet_->State() != InetState::Connected; }, 10s));
     Press(4);
     EXPECT_EQ(left_, 1);
