@@ -2,7 +2,7 @@
 // against scripted server replies, including a resumed round and a lost connection.
 #include "games/cards/BlackJack.h"
 
-#include "SyntheticPictures.h"
+#include "BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 
@@ -20,49 +20,23 @@ class BlackJackTest : public ::testing::Test
 {
 protected:
     BlackJackTest()
-        : pictures_(testing::SyntheticPictures())
+        : pictures_(testing::BlackjackTablePictures())
     {
-        background_.Fill(platform::ToRgb565(20, 110, 50));
-        screen_.CopyRect(screen_.ClientRect(), background_);
-        // A hit map with each button's colour at its real probe point.
-        platform::Bitmap32 hitMap(400, 60);
-        const auto& probes = BlackjackLayout().Panel.ProbePoints;
-        for (std::size_t n = 0; n < probes.size(); ++n) {
-            const int shade = static_cast<int>(n + 1) * 30;
-            hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
-                platform::MakeColor32(
-                    static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(255 - shade), 7));
-        }
-        pictures_.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
+        testing::LayFelt(screen_, background_);
     }
 
     std::unique_ptr<TBlackJack> Make(bool online)
     {
-        TCardTableContext context;
-        context.BackSurface = [this] { return &screen_; };
-        context.Background = [this] { return &background_; };
-        context.Flip = [] {};
-        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
-            const auto it = pictures_.find(entry);
-            if (it == pictures_.end())
-                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
-            return it->second;
-        };
+        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
         context.PlaySound = [this](std::string_view name, int mode) {
             sounds_.push_back(std::string(name) + ":" + std::to_string(mode));
         };
-        context.StopSound = [](std::string_view) {};
-        context.AnimationSpeed = [] { return 100; };
-        context.MusicOn = [] { return false; };
-        context.Wait = [](std::uint32_t) {};
         context.LoggedIn = [online] { return online; };
         context.SendCommand = [this](const std::string& command) {
             sent_.push_back(command);
             return sendWorks_;
         };
         context.SetGameTick = [this](bool on) { tick_ = on; };
-        context.ShowLeaveMessage = [] {};
-        context.FadeOut = [](std::uint32_t) {};
 
         TBlackjackLink link;
         link.ReadReply = [this] {
@@ -86,13 +60,7 @@ protected:
         return std::make_unique<TBlackJack>(context, link);
     }
 
-    void Press(TBlackJack& game, int button)
-    {
-        const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
-        const TPoint origin = BlackjackLayout().Panel.HitOrigin;
-        game.BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
-        game.BlackjackMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
-    }
+    void Press(TBlackJack& game, int button) { testing::PressButton(game, button); }
 
     bool Enabled(TBlackJack& game, int button) { return game.Table().Buttons().States().Enabled(button); }
 

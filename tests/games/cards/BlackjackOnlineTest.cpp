@@ -1,7 +1,7 @@
 // The blackjack table against a real server over loopback TLS: our game server in the same process, or
 // the independent one written in Python from the game's description. Whole rounds are played by clicks,
 // and at the end of every round the balance the table reckoned itself must be the server's, to the cent.
-#include "SyntheticPictures.h"
+#include "BlackjackTestKit.h"
 #include "games/cards/BlackJack.h"
 #include "games/cards/Chips.h"
 #include "server/AmountText.h"
@@ -30,17 +30,8 @@ class BlackjackOnlineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pictures_ = testing::SyntheticPictures();
-        platform::Bitmap32 hitMap(400, 60);
-        const auto& probes = BlackjackLayout().Panel.ProbePoints;
-        for (std::size_t n = 0; n < probes.size(); ++n) {
-            const int shade = static_cast<int>(n + 1) * 30;
-            hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
-                platform::MakeColor32(shade, 255 - shade, 7));
-        }
-        pictures_.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
-        background_.Fill(platform::ToRgb565(20, 110, 50));
-        screen_.CopyRect(screen_.ClientRect(), background_);
+        pictures_ = testing::BlackjackTablePictures();
+        testing::LayFelt(screen_, background_);
         CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
     }
 
@@ -108,29 +99,11 @@ protected:
             return nullptr;
         EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
 
-        TCardTableContext context;
-        context.BackSurface = [this] { return &screen_; };
-        context.Background = [this] { return &background_; };
-        context.Flip = [] {};
-        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
-            const auto it = pictures_.find(entry);
-            if (it == pictures_.end())
-                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
-            return it->second;
-        };
-        context.PlaySound = [](std::string_view, int) {};
-        context.StopSound = [](std::string_view) {};
-        context.AnimationSpeed = [] { return 100; };
-        context.MusicOn = [] { return false; };
-        context.Wait = [](std::uint32_t) {};
-        context.LoggedIn = [] { return true; };
+        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
         context.SendCommand = [this](const std::string& command) {
             transcript_ += "> " + command + "\n";
             return client_->SendLine(command);
         };
-        context.SetGameTick = [](bool) {};
-        context.ShowLeaveMessage = [] {};
-        context.FadeOut = [](std::uint32_t) {};
 
         TBlackjackLink link;
         // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
@@ -169,13 +142,7 @@ protected:
         return std::make_unique<TBlackJack>(context, link);
     }
 
-    void Press(TBlackJack& game, int button)
-    {
-        const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
-        const TPoint origin = BlackjackLayout().Panel.HitOrigin;
-        game.BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
-        game.BlackjackMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
-    }
+    void Press(TBlackJack& game, int button) { testing::PressButton(game, button); }
 
     // Plays rounds with random bets and random choices among the buttons the table offers.
     void PlayRounds(TBlackJack& game, int count)

@@ -1,7 +1,7 @@
 // The blackjack table through the client's own connection against the real server program: a round
 // cut off by the server going away leaves the table, and after reconnecting and logging in again the
 // table takes the round up where it stood, finishes it and ends on the balance the server stored.
-#include "SyntheticPictures.h"
+#include "BlackjackTestKit.h"
 #include "app/Globals.h"
 #include "games/cards/BlackJack.h"
 #include "games/cards/Chips.h"
@@ -22,17 +22,8 @@ class BlackjackResumeFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pictures_ = SyntheticPictures();
-        platform::Bitmap32 hitMap(400, 60);
-        const auto& probes = BlackjackLayout().Panel.ProbePoints;
-        for (std::size_t n = 0; n < probes.size(); ++n) {
-            const int shade = static_cast<int>(n + 1) * 30;
-            hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
-                platform::MakeColor32(shade, 255 - shade, 7));
-        }
-        pictures_.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
-        background_.Fill(platform::ToRgb565(20, 110, 50));
-        screen_.CopyRect(screen_.ClientRect(), background_);
+        pictures_ = BlackjackTablePictures();
+        LayFelt(screen_, background_);
 
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
@@ -73,26 +64,8 @@ protected:
 
     TCardTableContext Context()
     {
-        TCardTableContext context;
-        context.BackSurface = [this] { return &screen_; };
-        context.Background = [this] { return &background_; };
-        context.Flip = [] {};
-        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
-            const auto it = pictures_.find(entry);
-            if (it == pictures_.end())
-                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
-            return it->second;
-        };
-        context.PlaySound = [](std::string_view, int) {};
-        context.StopSound = [](std::string_view) {};
-        context.AnimationSpeed = [] { return 100; };
-        context.MusicOn = [] { return false; };
-        context.Wait = [](std::uint32_t) {};
-        context.LoggedIn = [] { return true; };
+        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
         context.SendCommand = [this](const std::string& command) { return inet_->SendCommand(command); };
-        context.SetGameTick = [](bool) {};
-        context.ShowLeaveMessage = [] {};
-        context.FadeOut = [](std::uint32_t) {};
         return context;
     }
 
@@ -118,13 +91,7 @@ protected:
         return link;
     }
 
-    void Press(int button)
-    {
-        const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
-        const TPoint origin = BlackjackLayout().Panel.HitOrigin;
-        game_->BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
-        game_->BlackjackMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
-    }
+    void Press(int button) { PressButton(*game_, button); }
 
     bool Enabled(int button) { return game_->Table().Buttons().States().Enabled(button); }
 

@@ -7,12 +7,14 @@ korvella_test(blackjack_rules_test SOURCES
 # The table on headless surfaces, driven by clicks, offline and against scripted replies.
 korvella_test(blackjack_table_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlackjackTestKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlackJackTest.cpp
   LIBS korvella_blackjack)
 
 # The table against our game server and against an independent one written in Python, over loopback TLS.
 korvella_test(blackjack_online_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlackjackTestKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlackjackOnlineTest.cpp
   LIBS korvella_blackjack korvella_server_testkit)
 target_compile_definitions(blackjack_online_test PRIVATE
@@ -28,6 +30,7 @@ target_compile_definitions(blackjack_preview_test PRIVATE
 if(TARGET korvella-server)
   korvella_test(blackjack_resume_test SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SyntheticPictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlackjackTestKit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BlackjackResumeTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/net/ServerProgram.cpp
     LIBS korvella_blackjack korvella_net korvella_tls_testkit)

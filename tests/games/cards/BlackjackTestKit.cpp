@@ -1,0 +1,68 @@
+// The blackjack table tests' shared fixture pieces.
+#include "BlackjackTestKit.h"
+
+#include "SyntheticPictures.h"
+#include "games/cards/TableLayout.h"
+#include "platform/core/Input.h"
+#include "platform/video/Rgb565.h"
+
+#include <cstdint>
+
+namespace korvella::testing
+{
+
+TPictureMap BlackjackTablePictures()
+{
+    TPictureMap pictures = SyntheticPictures();
+    platform::Bitmap32 hitMap(400, 60);
+    const auto& probes = BlackjackLayout().Panel.ProbePoints;
+    for (std::size_t n = 0; n < probes.size(); ++n) {
+        const int shade = static_cast<int>(n + 1) * 30;
+        hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
+            platform::MakeColor32(
+                static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(255 - shade), 7));
+    }
+    pictures.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
+    return pictures;
+}
+
+void LayFelt(platform::Surface& screen, platform::Surface& background)
+{
+    background.Fill(platform::ToRgb565(20, 110, 50));
+    screen.CopyRect(screen.ClientRect(), background);
+}
+
+TCardTableContext QuietTableContext(
+    platform::Surface& screen, platform::Surface& background, const TPictureMap& pictures)
+{
+    TCardTableContext context;
+    context.BackSurface = [&screen] { return &screen; };
+    context.Background = [&background] { return &background; };
+    context.Flip = [] {};
+    context.ReadPicture = [&pictures](std::string_view entry) -> platform::DecodeResult {
+        const auto it = pictures.find(entry);
+        if (it == pictures.end())
+            return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
+        return it->second;
+    };
+    context.PlaySound = [](std::string_view, int) {};
+    context.StopSound = [](std::string_view) {};
+    context.AnimationSpeed = [] { return 100; };
+    context.MusicOn = [] { return false; };
+    context.Wait = [](std::uint32_t) {};
+    context.LoggedIn = [] { return true; };
+    context.SetGameTick = [](bool) {};
+    context.ShowLeaveMessage = [] {};
+    context.FadeOut = [](std::uint32_t) {};
+    return context;
+}
+
+void PressButton(TBlackJack& game, int button)
+{
+    const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
+    const TPoint origin = BlackjackLayout().Panel.HitOrigin;
+    game.BlackjackMouseMove(origin.X + probe.X, origin.Y + probe.Y);
+    game.BlackjackMouseDown(platform::MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
+}
+
+} // namespace korvella::testing
