@@ -27,7 +27,7 @@ inline constexpr std::string_view kSystemCaBundle = "/etc/ssl/certs/ca-certifica
 
 struct SettingDescription {
     std::string_view Key;
-    std::string_view Placeholder;
+    std::string_view ValueName;
     std::string_view Help;
 };
 

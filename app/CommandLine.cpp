@@ -83,7 +83,7 @@ std::string HelpText(const std::string& program)
         text += std::string(help) + "\n";
     };
     for (const auto& setting : SettingDescriptions())
-        line("--" + std::string(setting.Key) + "=" + std::string(setting.Placeholder), setting.Help);
+        line("--" + std::string(setting.Key) + "=" + std::string(setting.ValueName), setting.Help);
     for (const auto& [option, help] : ReplayOptionHelp())
         line(option, help);
     line("--settings=FILE", "read settings from FILE instead of korvella.ini beside the executable");

@@ -13,7 +13,7 @@ namespace
 
 struct TOption {
     std::string_view Key;
-    std::string_view Placeholder; // empty for a switch
+    std::string_view ValueName; // empty for a switch
     std::string_view Help;
 };
 
@@ -60,7 +60,7 @@ bool IsReplayOption(std::string_view key)
 bool ReplayOptionTakesValue(std::string_view key)
 {
     const TOption* option = Find(key);
-    return option && !option->Placeholder.empty();
+    return option && !option->ValueName.empty();
 }
 
 bool ApplyReplayOption(
@@ -124,8 +124,8 @@ std::vector<std::pair<std::string, std::string>> ReplayOptionHelp()
     std::vector<std::pair<std::string, std::string>> lines;
     for (const TOption& option : kOptions) {
         std::string name = "--" + std::string(option.Key);
-        if (!option.Placeholder.empty())
-            name += "=" + std::string(option.Placeholder);
+        if (!option.ValueName.empty())
+            name += "=" + std::string(option.ValueName);
         lines.emplace_back(std::move(name), std::string(option.Help));
     }
     return lines;
