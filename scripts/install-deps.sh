@@ -8,7 +8,9 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git ca-certificates clang libclang-rt-14-dev
   # window, input, sound
-  libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev mesa-utils libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev mesa-utils libgl1-mesa-dri libegl-mesa0
+  # 3D models
+  libassimp-dev
   # pictures and fonts
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libfreetype-dev libcairo2-dev fonts-liberation2
   # archive, network, storage, secrets
