@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Input.h"
+#include "platform/video/Surface.h"
 
 #include <functional>
 
@@ -23,6 +24,10 @@ struct TGameScreen {
     // reply awaited); the exit button is held off meanwhile, since leaving would free what
     // that action still uses.
     std::function<bool()> Busy;
+    // A game with a 3D view (roulette, the slot machine): the view's picture, drawn over the
+    // screen at every flip while the game is on, and the step the 3D cadencer runs meanwhile.
+    std::function<void(platform::Surface& screen)> View;
+    std::function<void()> Progress;
 
     bool Wired() const { return static_cast<bool>(Enter); }
 };

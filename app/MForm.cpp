@@ -44,6 +44,7 @@ TMForm::TMForm()
           [this]() -> platform::Surface* { return DXDraw1.Initialized() ? &DXDraw1.BackSurface() : nullptr; },
           [this]() -> const platform::Surface* { return CurrentBackground; })
     , Timer_prc([this] { Timer_prcTimer(); }, kGameTickMs, true)
+    , GLCdnr([this] { GLCdnrProgress(); }, kCadencerMs, false)
 {
     if (Window.FullScreen()) {
         // The switch itself reports a display change; that one is expected.
@@ -86,6 +87,7 @@ TMForm::TMForm()
 TMForm::~TMForm()
 {
     Timer_prc.SetEnabled(false);
+    DropGameView();
     if (Controller) {
         // The title draws on our component: it goes before the component does.
         Controller->DropTitle();
@@ -208,6 +210,21 @@ void TMForm::Timer_prcTimer()
         GameTickHook();
 }
 
+void TMForm::GLCdnrProgress()
+{
+    if (!Controller || !TController::IsGameScreen(Controller->ScreenType))
+        return;
+    const TGameScreen& game = Controller->Game(Controller->ScreenType);
+    if (game.Progress)
+        game.Progress();
+}
+
+void TMForm::DropGameView()
+{
+    GLCdnr.SetEnabled(false);
+    DXDraw1.Overlay = nullptr;
+}
+
 void TMForm::DXTimer1Activate()
 {
     if (Sounds)
@@ -238,12 +255,15 @@ bool TMForm::EnterGameScreen(std::uint8_t screenType)
     try {
         LoadBackground(table);
         ShowBackground(table);
+        DXDraw1.Overlay = game.View;
         game.Enter();
         ExitButton.SetShown(true);
         RedrawPanels();
+        GLCdnr.SetEnabled(static_cast<bool>(game.Progress));
     } catch (const std::exception& error) {
         // A game that cannot start leaves the player in the lobby, not on half a table.
         std::cerr << "korvella: the game cannot start: " << error.what() << "\n";
+        DropGameView();
         Window.SetEnabled(true);
         ExitButton.SetShown(false);
         ShowBackground(0);
@@ -262,8 +282,10 @@ void TMForm::ExitButtonClick()
         ExitButton.SetShown(true);
         return;
     }
+    GLCdnr.SetEnabled(false);
     if (game.Leave)
         game.Leave();
+    DropGameView();
     ReturnToTitle();
 }
 

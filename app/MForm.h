@@ -25,6 +25,8 @@ public:
     static constexpr int kBackgroundCount = 7; // 0 the title's, 1..6 the game tables
     static constexpr std::uint32_t kGameTickMs = 50;
     static constexpr std::uint32_t kFadeMs = 500;
+    // The cadencer ticks often; each game's step works out from the clock what is due.
+    static constexpr std::uint32_t kCadencerMs = 10;
 
     // FormCreate: makes the window (full screen or a centred window as the options say) and
     // the exit button. Nothing is shown until Start. Throws std::runtime_error when there is
@@ -50,6 +52,8 @@ public:
     void DXDraw1MouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y);
     void DXDraw1MouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
     void Timer_prcTimer();
+    // The 3D cadencer's tick: the current game's 3D step (roulette wheel, slot reels).
+    void GLCdnrProgress();
     void DXTimer1Activate();
     void DXTimer1Deactivate();
     // The desktop's display mode changed: tolerated while the allowance lasts, else the end.
@@ -103,6 +107,14 @@ private:
     platform::Surface freshBackground_;
     TKeyBuffer keys_;
     platform::Timer Timer_prc;
+
+public:
+    // Runs only while a game with a 3D view is on its screen.
+    platform::Timer GLCdnr;
+
+private:
+    // The 3D view of the game now on screen goes away with it: no more steps, no overlay.
+    void DropGameView();
 };
 
 // The main window of the running program; null before it is made and after it is gone.

@@ -44,8 +44,11 @@ void DrawingComponent::Restore()
 
 void DrawingComponent::Flip()
 {
-    if (initialized_)
-        window_.Present(back_, gamma_);
+    if (!initialized_)
+        return;
+    if (Overlay)
+        Overlay(back_);
+    window_.Present(back_, gamma_);
 }
 
 void DrawingComponent::SetGammaRamp(const GammaRamp& ramp)

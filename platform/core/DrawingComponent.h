@@ -35,8 +35,12 @@ public:
     Surface& BackSurface() { return back_; }
     const Surface& BackSurface() const { return back_; }
 
-    // Shows the back surface in the window. The back surface keeps its pixels.
+    // Shows the back surface in the window. The back surface keeps its pixels, except where
+    // the overlay draws.
     void Flip();
+    // Drawn onto the back surface at every Flip, just before it is shown: views that lie over
+    // the screen (the 3D views) stay on top whatever the screen drew over their place.
+    std::function<void(Surface&)> Overlay;
 
     // Gamma is done in software, so it is always there once initialised.
     bool HasGammaControl() const { return initialized_; }

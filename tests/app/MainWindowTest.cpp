@@ -113,6 +113,44 @@ TEST_F(MainWindowTest, UnbuiltGamesAreNotEnteredAndAFailingEntryReturnsToTheTitl
     EXPECT_FALSE(Form().ExitButton.Shown());
 }
 
+TEST_F(MainWindowTest, AGamesThreeDViewLiesOverItsScreenAndItsCadencerRunsOnlyThere)
+{
+    constexpr std::uint16_t kViewColour = 0x07E0;
+    int steps = 0;
+    TGameScreen& wheel = Controller->Game(5);
+    wheel.Enter = [] {};
+    wheel.Leave = [this] { log_.push_back("leave wheel"); };
+    wheel.View = [](platform::Surface& screen) { screen.FillRect({0, 0, 256, 256}, kViewColour); };
+    wheel.Progress = [&steps] { ++steps; };
+    Form().Start();
+    EXPECT_FALSE(Form().GLCdnr.Enabled());
+    ASSERT_TRUE(Form().EnterGameScreen(5));
+    EXPECT_TRUE(Form().GLCdnr.Enabled());
+    // Whatever the screen draws over the view's place, every flip shows the view on top.
+    Form().DXDraw1.BackSurface().FillRect({0, 0, 800, 600}, 0);
+    Form().DXDraw1.Flip();
+    EXPECT_EQ(Form().DXDraw1.BackSurface().Pixel(10, 10), kViewColour);
+    EXPECT_EQ(Form().DXDraw1.BackSurface().Pixel(300, 10), 0);
+    Form().GLCdnrProgress();
+    EXPECT_EQ(steps, 1);
+
+    Move(kExitX, kExitY);
+    Press(kExitX, kExitY);
+    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_FALSE(Form().GLCdnr.Enabled());
+    Form().DXDraw1.BackSurface().FillRect({0, 0, 800, 600}, 0);
+    Form().DXDraw1.Flip();
+    EXPECT_EQ(Form().DXDraw1.BackSurface().Pixel(10, 10), 0) << "the view left with its game";
+    Form().GLCdnrProgress();
+    EXPECT_EQ(steps, 1);
+
+    // A view whose game cannot start goes away with it.
+    wheel.Enter = [] { throw std::runtime_error("no OpenGL"); };
+    EXPECT_FALSE(Form().EnterGameScreen(5));
+    EXPECT_FALSE(Form().GLCdnr.Enabled());
+    EXPECT_FALSE(static_cast<bool>(Form().DXDraw1.Overlay));
+}
+
 TEST_F(MainWindowTest, AccessWordSwitchesTheTestModeOnlyAmongTheFirstTwentyKeys)
 {
     Type("12345678901234567plumb");
