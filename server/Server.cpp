@@ -54,6 +54,8 @@ Server::Server(ServerConfig chosen)
     RegisterCoreCommands(dispatcher, services);
     blackjack.Log = [this](std::string_view message) { Log(message); };
     RegisterBlackjack(dispatcher, blackjack);
+    caribbean.Log = [this](std::string_view message) { Log(message); };
+    RegisterCaribbean(dispatcher, caribbean);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);

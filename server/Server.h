@@ -3,6 +3,7 @@
 
 #include "server/AccountStore.h"
 #include "server/BlackjackCommands.h"
+#include "server/CaribbeanCommands.h"
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
 #include "server/LoginLimiter.h"
@@ -54,6 +55,7 @@ private:
     CoreServices services;
     CommandDispatcher dispatcher;
     BlackjackServices blackjack {store, {}};
+    CaribbeanServices caribbean {store, {}};
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
