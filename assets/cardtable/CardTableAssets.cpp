@@ -4,6 +4,7 @@
 #include "assets/cardtable/ButtonPictures.h"
 #include "assets/cardtable/ChipPictures.h"
 #include "assets/cardtable/DeckPicture.h"
+#include "assets/cardtable/HandPlaques.h"
 #include "assets/cardtable/PanelLayouts.h"
 #include "assets/cardtable/TablePictures.h"
 #include "assets/kit/AssetRegistry.h"
@@ -119,6 +120,23 @@ void AddPanel(TAssetRegistry& registry, TTableKind kind)
     }
 }
 
+void AddHandPlaques(TAssetRegistry& registry)
+{
+    for (int n = 1; n <= kHandPlaqueCount; ++n) {
+        const std::string name = "pix\\CPoker\\win" + std::to_string(n) + ".jpg";
+        TAssetEntry entry;
+        entry.Name = name;
+        entry.Make = [name, n](const TAssetContext& context) {
+            const TCairoCanvas picture = MakeHandPlaque(Face(context, kBoldFont), n);
+            Preview(context, picture, name);
+            return EncodeJpeg(picture.View(), kJpegQuality);
+        };
+        entry.Inputs = kDrawingInputs;
+        entry.Inputs.emplace_back("assets/cardtable/HandPlaques.cpp");
+        registry.Add(std::move(entry));
+    }
+}
+
 void AddCardTablePictures(TAssetRegistry& registry, const TAssetContext&)
 {
     AddPicture(
@@ -136,6 +154,7 @@ void AddCardTablePictures(TAssetRegistry& registry, const TAssetContext&)
     AddPicture(registry, "pix\\BlackJack\\BJpic.bmp",
         [](const TAssetContext& c) { return MakeBadgePicture(Face(c, kBoldFont)); });
     AddPicture(registry, "pix\\BlackJack\\BJpica.bmp", [](const TAssetContext&) { return MakeBadgeMask(); });
+    AddHandPlaques(registry);
     // The card tables supersede the lobby's plain felt of the same names.
     AddPicture(
         registry, "pix\\fon1.jpg",
