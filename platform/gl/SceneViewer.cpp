@@ -5,6 +5,7 @@
 #include "platform/gl/GlHeaders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -153,15 +154,21 @@ struct SceneViewer::Gpu {
     GLuint DrawDepth = 0;
     GLuint ReadFrame = 0; // the resolved picture when multisampling, else DrawFrame
     GLuint ReadColour = 0;
+    // The sprites behind the 3D objects rarely change: they are drawn once into a frame of
+    // their own and copied from there, which costs a software renderer far less than sampling
+    // their textures again every frame.
+    GLuint BackdropFrame = 0;
+    GLuint BackdropColour = 0;
+    std::vector<std::uintptr_t> BackdropDrawn; // what the backdrop frame shows now
     std::map<const SceneNode*, std::vector<std::unique_ptr<GpuMesh>>> Meshes;
     std::vector<std::uint16_t> Pixels;
 
     ~Gpu()
     {
-        GLuint frames[] = {DrawFrame, ReadFrame};
-        GLuint buffers[] = {DrawColour, DrawDepth, ReadColour};
-        glDeleteFramebuffers(2, frames);
-        glDeleteRenderbuffers(3, buffers);
+        GLuint frames[] = {DrawFrame, ReadFrame, BackdropFrame};
+        GLuint buffers[] = {DrawColour, DrawDepth, ReadColour, BackdropColour};
+        glDeleteFramebuffers(3, frames);
+        glDeleteRenderbuffers(4, buffers);
     }
 
     const std::vector<std::unique_ptr<GpuMesh>>& MeshesOf(const MeshNode& node)
@@ -227,6 +234,13 @@ SceneViewer::SceneViewer(int width, int height, int samples)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.ReadColour);
         CheckFramebuffer("read-back");
     }
+    glGenFramebuffers(1, &g.BackdropFrame);
+    glGenRenderbuffers(1, &g.BackdropColour);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.BackdropFrame);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.BackdropColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, drawSamples, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.BackdropColour);
+    CheckFramebuffer("backdrop");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.Pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
 }
@@ -286,6 +300,20 @@ void DrawSprites(const Scene& scene, SpriteLayer layer, int width, int height)
     glDisable(GL_BLEND);
 }
 
+// Everything the backdrop's picture depends on: the background and each sprite behind.
+std::vector<std::uintptr_t> BackdropOf(const Scene& scene)
+{
+    const auto bits = [](float f) { return static_cast<std::uintptr_t>(std::bit_cast<std::uint32_t>(f)); };
+    std::vector<std::uintptr_t> key {
+        bits(scene.Background.R), bits(scene.Background.G), bits(scene.Background.B)};
+    for (const Sprite& s : scene.Sprites)
+        if (s.Layer == SpriteLayer::Behind && s.Visible && s.Picture)
+            key.insert(key.end(),
+                {reinterpret_cast<std::uintptr_t>(s.Picture.get()), bits(s.CentreX), bits(s.CentreY),
+                    bits(s.Width), bits(s.Height)});
+    return key;
+}
+
 void SetUpLighting(const Scene& scene, const Mat4& view)
 {
     glEnable(GL_LIGHTING);
@@ -326,14 +354,22 @@ void SceneViewer::Render(const Scene& scene)
 {
     GlContext::Instance().MakeCurrent();
     Gpu& g = *gpu_;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.DrawFrame);
     glViewport(0, 0, width_, height_);
-    glClearColor(scene.Background.R, scene.Background.G, scene.Background.B, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
-
-    DrawSprites(scene, SpriteLayer::Behind, width_, height_);
+    const std::vector<std::uintptr_t> backdrop = BackdropOf(scene);
+    if (backdrop != g.BackdropDrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.BackdropFrame);
+        glClearColor(scene.Background.R, scene.Background.G, scene.Background.B, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawSprites(scene, SpriteLayer::Behind, width_, height_);
+        g.BackdropDrawn = backdrop;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.BackdropFrame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.DrawFrame);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.DrawFrame);
+    glClearDepth(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(scene.View.Optics.Projection(width_, height_).M.data());
@@ -343,6 +379,10 @@ void SceneViewer::Render(const Scene& scene)
     SetUpMirrorFrame(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Models wind their triangles anticlockwise seen from outside: the far sides need no drawing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glClientActiveTexture(GL_TEXTURE0);
@@ -381,6 +421,7 @@ void SceneViewer::Render(const Scene& scene)
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     ApplyMirror(Material {});
+    glDisable(GL_CULL_FACE);
 
     DrawSprites(scene, SpriteLayer::InFront, width_, height_);
 
