@@ -56,6 +56,7 @@ Server::Server(ServerConfig chosen)
     RegisterBlackjack(dispatcher, blackjack);
     caribbean.Log = [this](std::string_view message) { Log(message); };
     RegisterCaribbean(dispatcher, caribbean);
+    RegisterRoulette(dispatcher, roulette);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);

@@ -7,6 +7,7 @@
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
 #include "server/LoginLimiter.h"
+#include "server/RouletteCommands.h"
 #include "server/ServerConfig.h"
 #include "server/Session.h"
 
@@ -56,6 +57,7 @@ private:
     CommandDispatcher dispatcher;
     BlackjackServices blackjack {store, {}};
     CaribbeanServices caribbean {store, {}};
+    RouletteServices roulette {store};
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;

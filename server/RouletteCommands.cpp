@@ -1,0 +1,88 @@
+// The roulette commands. A spin is settled the moment it is drawn: the stake and the win move in one store
+// transaction together with the record of the spin, before the number goes out. A client that loses the
+// connection while its wheel turns finds the settled balance when it comes back.
+#include "server/RouletteCommands.h"
+
+#include "games/machines/roulette/RouletteProtocol.h"
+#include "games/machines/roulette/RouletteRules.h"
+#include "server/AmountText.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace korvella
+{
+
+namespace
+{
+
+CommandOutcome Reply(std::string_view line)
+{
+    return {{std::string(line)}, {}, false};
+}
+
+Amount Winnings(const std::vector<TRouletteBet>& bets, int number)
+{
+    Amount win = 0;
+    for (const TRouletteBet& bet : bets)
+        if (BetSpot(bet.Spot).Covers(number))
+            win += WholeUnits(WinningAmount(bet.Spot, bet.Amount));
+    return win;
+}
+
+// The stored record of the last spin: what was bet, what came up, what moved.
+std::string SpinRecord(std::string_view list, int number, Amount stake, Amount win)
+{
+    return "N=" + std::to_string(number) + " bets=" + std::string(list) + " stake=" + FormatAmountText(stake)
+        + " win=" + FormatAmountText(win);
+}
+
+CommandOutcome Spin(RouletteServices& services, const SessionState& session, std::string_view list)
+{
+    const auto bets = ParseBetsList(list);
+    if (!bets)
+        return Reply(kRouletteBadBets);
+    const std::int64_t account = *session.AccountId;
+    const Amount stake = WholeUnits(BetsTotal(*bets));
+    const auto balance = services.Accounts.Balance(account);
+    if (!balance || *balance < stake)
+        return Reply(kRouletteNoMoney);
+
+    const int number = services.Draw();
+    if (!IsRouletteNumber(number))
+        throw std::logic_error("the roulette draw gave " + std::to_string(number));
+    const Amount win = Winnings(*bets, number);
+    const std::string record = SpinRecord(list, number, stake, win);
+    switch (services.Accounts.ChangeBalanceAndState(
+        account, win - stake, "roulette spin " + record, kRouletteGame, record)) {
+    case AccountStore::ChangeResult::Applied:
+        return Reply(SpinReply(number));
+    case AccountStore::ChangeResult::InsufficientFunds:
+        return Reply(kRouletteNoMoney);
+    case AccountStore::ChangeResult::NoSuchAccount:
+        break;
+    }
+    return Reply("1:No such account");
+}
+
+} // namespace
+
+int DrawRouletteNumber()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("the secure random source is not available");
+    return static_cast<int>(randombytes_uniform(kRouletteNumbers));
+}
+
+void RegisterRoulette(CommandDispatcher& dispatcher, RouletteServices& services)
+{
+    const std::string game(kRouletteGame);
+    // The client does not read a reply to "start=ar", so none is sent.
+    dispatcher.RegisterGame(game, [](SessionState&, std::string_view) { return CommandOutcome {}; });
+    dispatcher.RegisterGameCommand(game, std::string(kRouletteBetsKey),
+        [&services](SessionState& session, std::string_view list) { return Spin(services, session, list); });
+    dispatcher.RegisterGameCommand(game, std::string(kRouletteExitCommand),
+        [](SessionState&, std::string_view) { return CommandOutcome {}; });
+}
+
+} // namespace korvella
