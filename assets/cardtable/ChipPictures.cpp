@@ -98,6 +98,21 @@ TCairoCanvas DiscMask(double radius, double soft, double strength, double dx, do
 
 } // namespace
 
+void DrawChipFace(cairo_t* cr, const TFontFace& bold, int chip)
+{
+    Chip(cr, bold, kChipLooks[static_cast<std::size_t>(chip - 1)]);
+}
+
+std::uint32_t ChipBodyColour(int chip)
+{
+    return kChipLooks[static_cast<std::size_t>(chip - 1)].Body;
+}
+
+std::uint32_t ChipMarkColour(int chip)
+{
+    return kChipLooks[static_cast<std::size_t>(chip - 1)].Marks;
+}
+
 TCairoCanvas MakeChipsPicture(const TFontFace& bold)
 {
     TCairoCanvas chips(8 * kChip, kChip);
@@ -107,7 +122,7 @@ TCairoCanvas MakeChipsPicture(const TFontFace& bold)
     for (int index = 1; index <= 6; ++index) {
         cairo_save(cr);
         cairo_translate(cr, (index + 1) * kChip, 0);
-        Chip(cr, bold, kChipLooks[static_cast<std::size_t>(index - 1)]);
+        DrawChipFace(cr, bold, index);
         cairo_restore(cr);
     }
     return chips;

@@ -4,9 +4,17 @@
 #include "assets/fontpix/CairoCanvas.h"
 #include "assets/fontpix/FontFace.h"
 
+#include <cstdint>
+
 namespace korvella
 {
 
+// Chip c (1..6) seen from above, 40 x 40 with its top left at the origin: the roulette chips are this face
+// laid into the table's perspective.
+void DrawChipFace(cairo_t* cr, const TFontFace& bold, int chip);
+// The chip's body colour and the colour of the marks on its rim (0xRRGGBB), for drawing its edge.
+std::uint32_t ChipBodyColour(int chip);
+std::uint32_t ChipMarkColour(int chip);
 // 320 x 40: chip c (1..6: $1, $5, $10, $25, $100, $500) in the cell at ((c + 1) * 40, 0).
 TCairoCanvas MakeChipsPicture(const TFontFace& bold);
 // 40 x 40 grey masks: the chip's disc, and its soft shadow.
