@@ -11,11 +11,12 @@ bash "$root/scripts/build.sh" "$build"
 server_pid=""
 if [ -x "$build/server/korvella-server" ]; then
   # The demo account's name, password and the port are settings; the password goes to the
-  # server through the environment, never on a command line. The server listens on loopback only.
+  # server through the environment, never on a command line. The server listens on loopback only,
+  # on a port an ordinary user may open (ports below 1024 need root); the client is pointed at it.
   data=$build/server-data
   demo_name=${KORVELLA_DEMO_NAME:-demo}
   demo_password=${KORVELLA_DEMO_PASSWORD:-demo1234}
-  port=${KORVELLA_SERVER_PORT:-1005}
+  port=${KORVELLA_SERVER_PORT:-10050}
   if [ ! -f "$data/ca.pem" ]; then
     "$build/server/korvella-server" init --dir "$data"
     KORVELLA_DEMO_PASSWORD=$demo_password "$build/server/korvella-server" add-account --dir "$data" \
@@ -29,7 +30,7 @@ if [ -x "$build/server/korvella-server" ]; then
     echo "Local game server on localhost:$port (trust $data/ca.pem)."
     echo "Log in as: $demo_name / $demo_password (balance 1000.00 when first created)"
   else
-    echo "The local game server did not start; the client runs offline." >&2
+    echo "The local game server did not start on port $port; the client runs offline." >&2
     server_pid=""
   fi
 fi
