@@ -22,9 +22,11 @@ public:
     // file in `folder`; `secrets` must outlive the store.
     Toptions(platform::SecretStore& secrets, std::filesystem::path folder, OptionsRecord& record);
 
-    // Replaces the record with the file's when the file is ours and intact; otherwise
-    // leaves it untouched, silently. The password comes from the file's field when a
-    // file written before the secret store holds one, else from the secret store.
+    // Replaces the record with the file's when the file is ours and intact. A missing file
+    // leaves the record untouched, silently; an unreadable one (empty, truncated, garbled) is
+    // moved aside to BadFilePath(), said so on stderr, and leaves the record untouched too.
+    // The password comes from the file's field when a file written before the secret store
+    // holds one, else from the secret store.
     void LoadOptions();
 
     // Writes the record (version tag set, password field empty) beside the old file and
@@ -33,8 +35,11 @@ public:
     bool SaveOptions();
 
     std::filesystem::path FilePath() const;
+    // Where an unreadable options file is kept: the file's name with ".bad" added.
+    std::filesystem::path BadFilePath() const;
 
 private:
+    void KeepUnreadableFile(std::size_t size);
     void RememberPassword();
 
     platform::SecretStore& secrets_;

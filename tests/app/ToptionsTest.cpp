@@ -109,15 +109,27 @@ TEST_F(ToptionsTest, UnusableFilesLeaveTheRecordAlone)
     ScrambleBuffer(foreign.data() + 83, 1424, 0x01, 0x02); // then with other seeds
     std::vector<std::uint8_t> garbage(1507, 0x42);
 
-    for (const std::vector<std::uint8_t>* bytes : {&shorter, &longer, &foreign, &garbage}) {
+    std::vector<std::uint8_t> empty;
+
+    for (const std::vector<std::uint8_t>* bytes : {&shorter, &longer, &foreign, &garbage, &empty}) {
         WriteFile(*bytes);
         const auto before = record;
+        testing::internal::CaptureStderr();
         store.LoadOptions();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(record, before) << "file of " << bytes->size() << " bytes";
+        // Kept aside, so the next save cannot destroy the balance it may still hold.
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        std::ifstream kept(store.BadFilePath(), std::ios::binary);
+        EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), {}), *bytes);
+        EXPECT_NE(said.find("QVZ_opt.cfg cannot be read"), std::string::npos) << said;
+        EXPECT_NE(said.find("kept as " + store.BadFilePath().string()), std::string::npos) << said;
     }
     std::filesystem::remove(File());
     const auto before = record;
+    testing::internal::CaptureStderr();
     store.LoadOptions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a first start has no file to speak of";
     EXPECT_EQ(record, before);
     EXPECT_TRUE(boxes.empty());
 }
