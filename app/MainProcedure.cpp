@@ -10,6 +10,7 @@
 #include "app/Toptions.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
+#include "platform/core/Headless.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/ExecutablePath.h"
 
@@ -113,6 +114,15 @@ int RunProgram(std::span<const std::string> arguments)
     if (!LoadSettings(commandLine)) {
         std::cerr << "Try '" << program << " --help'.\n";
         return 2;
+    }
+    // Without a display the window would be drawn where nobody sees it, until killed; only a
+    // replay or a screenshot run (or a headless driver asked for by name) wants that.
+    if (!platform::DisplayAvailable() && !platform::HeadlessRequested() && !commandLine.Replay.Active()) {
+        std::cerr << "korvella: there is no display to show the game on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set).\nStart it from a desktop session, or run it headless with "
+                     "--replay or --screenshot-at and --quit-after (see '"
+                  << program << " --help').\n";
+        return 1;
     }
 
     // Every screen takes its pictures and texts from the archive our executable carries; one

@@ -16,7 +16,34 @@ bool IsHeadlessDriver(std::string_view name)
     return name == "offscreen" || name == "dummy";
 }
 
+// The video driver asked for by name, or nothing when SDL may choose.
+const char* RequestedDriver()
+{
+    if (const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER); hint != nullptr && *hint != '\0')
+        return hint;
+    if (const char* env = std::getenv("SDL_VIDEODRIVER"); env != nullptr && *env != '\0')
+        return env;
+    return nullptr;
+}
+
 } // namespace
+
+bool HeadlessRequested()
+{
+    const char* driver = RequestedDriver();
+    return driver != nullptr && IsHeadlessDriver(driver);
+}
+
+bool DisplayAvailable()
+{
+#if defined(__linux__)
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+#else
+    return true;
+#endif
+}
 
 bool IsHeadless()
 {
@@ -24,17 +51,9 @@ bool IsHeadless()
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver == nullptr || IsHeadlessDriver(driver);
     }
-    if (const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER); hint != nullptr && *hint != '\0')
-        return IsHeadlessDriver(hint);
-    if (const char* env = std::getenv("SDL_VIDEODRIVER"); env != nullptr && *env != '\0')
-        return IsHeadlessDriver(env);
-#if defined(__linux__)
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0');
-#else
-    return false;
-#endif
+    if (const char* driver = RequestedDriver())
+        return IsHeadlessDriver(driver);
+    return !DisplayAvailable();
 }
 
 void SetHeadless(bool headless)
