@@ -5,6 +5,7 @@
 #include "platform/tls/NetworkStatus.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace korvella
 {
@@ -158,20 +159,32 @@ void TInet::AttemptConnection()
         return; // a live connection is never torn down for a new one
     }
     if (!IsOnline()) {
-        lastError_ = "no network connection";
-        reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
+        AttemptFailed(platform::ConnectFailure::NoNetwork, "no network connection");
         return;
     }
     platform::TlsConnectResult result = platform::TlsClientSocket::Connect(
         {settings_.Host, settings_.Port, settings_.ConnectTimeout, settings_.CaBundle});
     if (!result.Socket) {
-        lastError_ = std::move(result.Error);
-        reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
+        AttemptFailed(result.Failure, std::move(result.Error));
         return;
     }
     lastError_.clear();
+    lastFailure_ = platform::ConnectFailure::None;
     client_ = std::move(result.Socket);
     HandleConnected();
+}
+
+void TInet::AttemptFailed(platform::ConnectFailure failure, std::string error)
+{
+    // Retries come every millisecond: a failure is said once, and again only when it changes.
+    if (error != lastError_)
+        std::cerr << "korvella: cannot connect to the game server: " << error << "\n";
+    lastError_ = std::move(error);
+    lastFailure_ = failure;
+    reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
+    if (OnConnectFailed) {
+        OnConnectFailed();
+    }
 }
 
 void TInet::HandleConnected()

@@ -6,6 +6,7 @@
 #include "net/InetSettings.h"
 #include "net/ReplyBuffer.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/tls/TlsClientSocket.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,8 +62,9 @@ public:
 
     InetState State() const { return state_; }
     const InetSettings& Settings() const { return settings_; }
-    // Why the latest connection attempt failed; empty after a success.
+    // Why the latest connection attempt failed; empty (None) after a success.
     const std::string& LastError() const { return lastError_; }
+    platform::ConnectFailure LastFailure() const { return lastFailure_; }
     const ReplyBuffer& Replies() const { return replies_; }
 
     void SetHost(const std::string& host) { settings_.Host = host; }
@@ -80,10 +82,13 @@ public:
     // Events; each may be empty.
     std::function<void()> OnConnect;
     std::function<void()> OnDisconnect;
+    // After each failed connection attempt (LastFailure() says why); retries go on meanwhile.
+    std::function<void()> OnConnectFailed;
     std::function<void(const std::string& line)> OnLine;
 
 private:
     void AttemptConnection();
+    void AttemptFailed(platform::ConnectFailure failure, std::string error);
     void HandleConnected();
     void HandleDisconnect();
     void KeepAlive();
@@ -98,6 +103,7 @@ private:
     std::uint64_t connectionNumber_ = 0; // counts connections, so a wait can tell it was replaced
     bool replyLost_ = false;
     std::string lastError_;
+    platform::ConnectFailure lastFailure_ = platform::ConnectFailure::None;
     platform::Timer pingTimer_;
     platform::Timer reconnectTimer_;
 };

@@ -50,6 +50,42 @@ bool IsWholeNumber(const std::string& text)
     return !text.empty() && error == std::errc {} && stop == end;
 }
 
+struct TFailureText {
+    const char* Key;
+    const char* English;
+};
+
+// What the status box says when a connection attempt fails, by its cause.
+TFailureText FailureText(platform::ConnectFailure failure)
+{
+    using platform::ConnectFailure;
+    switch (failure) {
+    case ConnectFailure::NoNetwork:
+        return {"lcf0", "No network connection"};
+    case ConnectFailure::TrustStore:
+        return {"lcf1", "The trusted certificates cannot be loaded"};
+    case ConnectFailure::Resolve:
+        return {"lcf2", "Cannot resolve the server's name"};
+    case ConnectFailure::Refused:
+        return {"lcf3", "The server refused the connection"};
+    case ConnectFailure::TimedOut:
+        return {"lcf4", "The connection timed out"};
+    case ConnectFailure::Untrusted:
+        return {"lcf5", "The server's certificate is not trusted"};
+    case ConnectFailure::None:
+    case ConnectFailure::Other:
+        break;
+    }
+    return {"lcf6", "Cannot connect to the server"};
+}
+
+// The text of `key`, or the English one where the language tables give none.
+std::string PageText(std::string_view key, const char* english)
+{
+    std::string text = TitleText(key);
+    return text.empty() ? std::string(english) : text;
+}
+
 // A control of the page; its picture (which would size it to one pattern) comes first.
 template<class T>
 T* Place(TDXScene* scene, platform::PictureItem* picture, int x, int y, int w, int h, const TDXFont& font)
@@ -72,6 +108,7 @@ TLoginView::TLoginView(TInet& inet)
 {
     previousOnDisconnect_ = inet_.OnDisconnect;
     previousOnConnect_ = inet_.OnConnect;
+    previousOnConnectFailed_ = inet_.OnConnectFailed;
     inet_.OnDisconnect = [this] {
         Disconnected();
         if (previousOnDisconnect_)
@@ -92,6 +129,7 @@ TLoginView::~TLoginView()
 {
     inet_.OnDisconnect = previousOnDisconnect_;
     inet_.OnConnect = previousOnConnect_;
+    inet_.OnConnectFailed = previousOnConnectFailed_;
     if (LoginView == this)
         LoginView = nullptr;
 }
@@ -153,6 +191,11 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
     StatusBox = Place<TDXLabel>(Scene, &status, 35, 172, 400, 100, Font);
     StatusBox->SetZ(10);
     StatusBox->Visible = false;
+
+    // Between the log-in button and the registration buttons, in the lobby's pale gold.
+    NoticeFont = Font;
+    NoticeFont.Color = platform::MakeColor32(255, 214, 120);
+    NoticeLabel = Place<TDXLabel>(Scene, nullptr, 133, 271, 0, 22, NoticeFont);
     Scene->Visible = false;
 }
 
@@ -165,8 +208,13 @@ void TLoginView::Show()
     Translate();
     if (LoggedIn)
         return;
-    ShowStatus(kConnectingText);
+    ShowStatus("lcc", kConnectingText);
     inet_.OnConnect = [this] { HandleConnected(); };
+    inet_.OnConnectFailed = [this] {
+        ShowConnectFailure();
+        if (previousOnConnectFailed_)
+            previousOnConnectFailed_();
+    };
     if (inet_.State() == InetState::Connected)
         HandleConnected();
     else
@@ -191,13 +239,28 @@ void TLoginView::Translate()
     CloseButton->Caption = TitleText("lbc");
     RegisterButton->Caption = TitleText("ll2");
     PasswordHelpButton->Caption = TitleText("ll3");
+    // The status and the notice are said again in the new language.
+    if (StatusBox->Visible && !statusKey_.empty())
+        StatusBox->SetCaption(PageText(statusKey_, statusEnglish_));
+    if (!noticeKey_.empty())
+        SetNotice(noticeKey_, noticeEnglish_);
 }
 
 void TLoginView::HandleConnected()
 {
     HideStatus();
+    if (refused_) {
+        refused_ = false;
+        SetNotice("lcw", kRefusedText);
+    }
     if (!LoggedIn && Options.AutoLogin != 0)
         Login();
+}
+
+void TLoginView::ShowConnectFailure()
+{
+    const TFailureText text = FailureText(inet_.LastFailure());
+    ShowStatus(text.Key, text.English);
 }
 
 void TLoginView::Login()
@@ -236,12 +299,15 @@ std::optional<std::string> TLoginView::Ask(const std::string& command)
 bool TLoginView::LoginExchange(const std::string& credentials)
 {
     exchangeDisconnects_ = disconnects_;
-    ShowStatus(kLoggedText);
+    ShowStatus("lcl", kLoggedText);
     if (!inet_.SendCommand("mybuild=" + std::to_string(ClientBuild)))
         return false;
 
     if (!Ask("login=" + credentials)) {
-        // Refused (or gone): start over on a fresh connection, which shows the page again.
+        // The same words for an unknown name and a wrong password: they tell nobody which
+        // names exist. A lost connection is no refusal.
+        refused_ = !inet_.ReplyLost() && !ConnectionChanged();
+        // Start over on a fresh connection, which shows the page again.
         inet_.Close();
         Show();
         return false;
@@ -280,6 +346,7 @@ bool TLoginView::LoginExchange(const std::string& credentials)
     Balance = balance;
     LoggedIn = true;
     HideStatus();
+    SetNotice({}, "");
     return true;
 }
 
@@ -289,12 +356,24 @@ void TLoginView::Disconnected()
     LoggedIn = false;
 }
 
-void TLoginView::ShowStatus(const char* text)
+void TLoginView::ShowStatus(std::string_view key, const char* english)
 {
     if (!StatusBox)
         return;
-    StatusBox->SetCaption(text);
+    statusKey_ = key;
+    statusEnglish_ = english;
+    StatusBox->SetCaption(PageText(key, english));
     StatusBox->Visible = true;
+}
+
+void TLoginView::SetNotice(std::string_view key, const char* english)
+{
+    noticeKey_ = key;
+    noticeEnglish_ = english;
+    if (!NoticeLabel)
+        return;
+    NoticeLabel->SetCaption(key.empty() ? std::string {} : PageText(key, english));
+    NoticeLabel->Width = NoticeLabel->Font.TextWidth(NoticeLabel->Caption());
 }
 
 void TLoginView::HideStatus()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvella
 {
@@ -27,8 +28,13 @@ public:
     static constexpr int kTop = 67;
     static constexpr int kWidth = 470;
     static constexpr int kHeight = 445;
-    static constexpr const char* kConnectingText = "Connected to server";
-    static constexpr const char* kLoggedText = "Logged";
+    // The status texts in English (Windows-1251, as the lobby draws them), for where the
+    // language tables give none; their keys of section "Title" stand beside them. The page says
+    // what is happening and what went wrong, where "Connected to server" while connecting, and
+    // nothing at all on a failure, misled the player.
+    static constexpr const char* kConnectingText = "Connecting to server\x85"; // lcc
+    static constexpr const char* kLoggedText = "Logging in\x85"; // lcl
+    static constexpr const char* kRefusedText = "Wrong name or password"; // lcw
     static constexpr const char* kStatusPicture = "pix\\net\\connect1.jpg";
     // The longest player name and build text taken from the server's replies.
     static constexpr std::size_t kMaxPlayerName = 20;
@@ -73,6 +79,9 @@ public:
     TDXButton* RegisterButton = nullptr;
     TDXButton* PasswordHelpButton = nullptr;
     TDXLabel* StatusBox = nullptr;
+    // Under the log-in button: why the last login was refused; empty otherwise.
+    TDXLabel* NoticeLabel = nullptr;
+    TDXFont NoticeFont;
 
     // The title's version check (1: the server's build is ours). When empty, the build is
     // recorded in LastBuild and accepted only when it equals ClientBuild.
@@ -83,8 +92,10 @@ public:
     std::function<bool(const std::string& address)> OpenAddress;
 
 private:
-    void ShowStatus(const char* text);
+    void ShowStatus(std::string_view key, const char* english);
     void HideStatus();
+    void ShowConnectFailure();
+    void SetNotice(std::string_view key, const char* english);
     void Disconnected();
     bool ConnectionChanged() const;
     // The reply to `command`, or nothing when it was not accepted (not starting "0:") or the
@@ -95,7 +106,15 @@ private:
     TInet& inet_;
     std::function<void()> previousOnDisconnect_;
     std::function<void()> previousOnConnect_;
+    std::function<void()> previousOnConnectFailed_;
     bool busy_ = false;
+    // The server refused the last name and password; said once the new connection is up.
+    bool refused_ = false;
+    // What the status box and the notice say, so a language switch can say it again.
+    std::string statusKey_;
+    const char* statusEnglish_ = "";
+    std::string noticeKey_;
+    const char* noticeEnglish_ = "";
     // Counts the connection's endings, so an exchange can tell its connection went away.
     std::uint64_t disconnects_ = 0;
     std::uint64_t exchangeDisconnects_ = 0;

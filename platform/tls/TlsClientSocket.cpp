@@ -88,8 +88,18 @@ bool IsIpAddress(const std::string& host)
         || inet_pton(AF_INET6, host.c_str(), scratch.data()) == 1;
 }
 
+ConnectFailure FailureOfErrno(int code)
+{
+    if (code == ECONNREFUSED)
+        return ConnectFailure::Refused;
+    if (code == ETIMEDOUT)
+        return ConnectFailure::TimedOut;
+    return ConnectFailure::Other;
+}
+
 // Opens a TCP connection to the first address of `host` that answers before the deadline.
-FileDescriptor ConnectTcp(const TlsClientConfig& config, Clock::time_point deadline, std::string& error)
+FileDescriptor ConnectTcp(
+    const TlsClientConfig& config, Clock::time_point deadline, std::string& error, ConnectFailure& failure)
 {
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
@@ -98,10 +108,17 @@ FileDescriptor ConnectTcp(const TlsClientConfig& config, Clock::time_point deadl
     const std::string port = std::to_string(config.Port);
     if (const int rc = getaddrinfo(config.Host.c_str(), port.c_str(), &hints, &found); rc != 0) {
         error = "cannot resolve " + config.Host + ": " + gai_strerror(rc);
+        failure = ConnectFailure::Resolve;
         return {};
     }
     const std::unique_ptr<addrinfo, AddrInfoFree> list(found);
     error = "cannot connect to " + config.Host + ":" + port;
+    // With several addresses the first failure that says something wins over "other".
+    const auto note = [&failure](ConnectFailure what) {
+        if (failure == ConnectFailure::None || failure == ConnectFailure::Other)
+            failure = what;
+    };
+    const auto noteErrno = [&note](int code) { note(FailureOfErrno(code)); };
     for (const addrinfo* at = list.get(); at != nullptr; at = at->ai_next) {
         FileDescriptor fd(
             ::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, at->ai_protocol));
@@ -111,20 +128,25 @@ FileDescriptor ConnectTcp(const TlsClientConfig& config, Clock::time_point deadl
         if (::connect(fd.Get(), at->ai_addr, at->ai_addrlen) != 0) {
             if (errno != EINPROGRESS) {
                 error += std::string(": ") + std::strerror(errno);
+                noteErrno(errno);
                 continue;
             }
             if (!WaitFor(fd.Get(), POLLOUT, deadline)) {
                 error += ": timed out";
+                note(ConnectFailure::TimedOut);
                 continue;
             }
             int soError = 0;
             socklen_t length = sizeof soError;
             if (getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
-                error += std::string(": ") + std::strerror(soError != 0 ? soError : errno);
+                const int code = soError != 0 ? soError : errno;
+                error += std::string(": ") + std::strerror(code);
+                noteErrno(code);
                 continue;
             }
         }
         error.clear();
+        failure = ConnectFailure::None;
         return fd;
     }
     return {};
@@ -179,12 +201,16 @@ TlsConnectResult TlsClientSocket::Connect(const TlsClientConfig& config)
     auto impl = std::make_unique<Impl>();
     impl->Context = MakeContext(config, result.Error);
     if (!impl->Context) {
+        result.Failure = ConnectFailure::TrustStore;
         return result;
     }
-    impl->Socket = ConnectTcp(config, deadline, result.Error);
+    impl->Socket = ConnectTcp(config, deadline, result.Error, result.Failure);
     if (!impl->Socket.Valid()) {
+        if (result.Failure == ConnectFailure::None)
+            result.Failure = ConnectFailure::Other;
         return result;
     }
+    result.Failure = ConnectFailure::Other; // until the handshake says otherwise
     impl->Wake.Reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     impl->Ssl.reset(SSL_new(impl->Context.get()));
     if (!impl->Wake.Valid() || !impl->Ssl || SSL_set_fd(impl->Ssl.get(), impl->Socket.Get()) != 1) {
@@ -214,13 +240,16 @@ TlsConnectResult TlsClientSocket::Connect(const TlsClientConfig& config)
         result.Error = "TLS handshake with " + config.Host + " failed: ";
         if (wait) {
             result.Error += "timed out";
+            result.Failure = ConnectFailure::TimedOut;
         } else if (const long verify = SSL_get_verify_result(ssl); verify != X509_V_OK) {
             result.Error += std::string("certificate rejected: ") + X509_verify_cert_error_string(verify);
+            result.Failure = ConnectFailure::Untrusted;
         } else {
             result.Error += OpenSslErrors();
         }
         return result;
     }
+    result.Failure = ConnectFailure::None;
     result.Socket.reset(new TlsClientSocket(std::move(impl)));
     return result;
 }

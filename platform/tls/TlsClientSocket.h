@@ -20,9 +20,22 @@ struct TlsClientConfig {
 
 class TlsClientSocket;
 
+// Why a connection attempt failed, in the terms a player can act on.
+enum class ConnectFailure {
+    None,
+    NoNetwork, // no network interface is up (told by the caller, not by Connect)
+    TrustStore, // the trusted certificates cannot be loaded (a missing or broken CA file)
+    Resolve, // the host name is unknown
+    Refused, // nothing listens on the port
+    TimedOut, // no answer before the time-out
+    Untrusted, // the server's certificate does not chain to a trusted root or names another host
+    Other, // anything else (unreachable network, a broken handshake)
+};
+
 struct TlsConnectResult {
     std::unique_ptr<TlsClientSocket> Socket; // empty when the attempt failed
     std::string Error; // why it failed, naming the host
+    ConnectFailure Failure = ConnectFailure::None;
 };
 
 enum class TlsReadStatus {

@@ -1,13 +1,18 @@
 // The login page against korvella-server and against an independent server written from the
 // protocol's description (a small Python program), both over loopback TLS.
 #include "app/Amount.h"
+#include "platform/tls/NetworkStatus.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/LoginPageRig.h"
 #include "tests/net/ServerProgram.h"
 #include "toolkit/DXEdit.h"
+#include "toolkit/DXLabel.h"
 
+#include <arpa/inet.h>
 #include <cstdio>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +104,114 @@ TEST_F(LoginServerTest, ARefusedLoginReconnectsAndTheRightPasswordThenWorks)
     rig_->view->Login();
     EXPECT_TRUE(rig_->view->LoggedIn);
     EXPECT_EQ(UserPassword, "demo1234");
+}
+
+TEST_F(LoginServerTest, ARefusalSaysWrongNameOrPasswordWhicheverWasWrong)
+{
+    ShowAndConnect();
+    for (const auto& [name, password] : {std::pair {"demo", "wrong"}, std::pair {"nobody", "demo1234"}}) {
+        SCOPED_TRACE(name);
+        rig_->view->NameEdit->SetText(name);
+        rig_->view->PasswordEdit->SetText(password);
+        rig_->view->Login();
+        ASSERT_TRUE(
+            PumpUntil([&] { return inet_->State() == InetState::Connected && !rig_->StatusShown(); }, 20s));
+        EXPECT_FALSE(rig_->view->LoggedIn);
+        EXPECT_TRUE(rig_->view->NoticeLabel->Visible);
+        EXPECT_EQ(rig_->view->NoticeLabel->Caption(), "Wrong name or password");
+    }
+    rig_->view->NameEdit->SetText("demo");
+    rig_->view->PasswordEdit->SetText("demo1234");
+    rig_->view->Login();
+    EXPECT_TRUE(rig_->view->LoggedIn);
+    EXPECT_EQ(rig_->view->NoticeLabel->Caption(), "");
+}
+
+// A port where the kernel accepts connections but nobody ever speaks TLS.
+class SilentListener
+{
+public:
+    SilentListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(fd_); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    std::uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+TEST_F(LoginServerTest, EachConnectionFailureIsSaidOnThePageAndOnStderr)
+{
+    SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    const std::uint16_t closedPort = server_.Port();
+    const std::string caFile = server_.CaFile();
+    ASSERT_TRUE(server_.Stop());
+    // Without any network interface the client does not even try an unknown name.
+    const std::string unknownName
+        = platform::NonLoopbackInterfaceUp() ? "Cannot resolve the server's name" : "No network connection";
+    struct Case {
+        std::string Host;
+        std::uint16_t Port;
+        std::string CaFile;
+        std::string Says;
+    };
+    const std::vector<Case> cases {
+        {"no-such-host.invalid", closedPort, caFile, unknownName},
+        {"localhost", closedPort, caFile, "The server refused the connection"},
+        {"localhost", closedPort, "/nonexistent/ca.pem", "The trusted certificates cannot be loaded"},
+        {"localhost", silent.Port(), caFile, "The connection timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        InetSettings settings = SettingsFor(c.Port, c.CaFile);
+        settings.Host = c.Host;
+        settings.ConnectTimeout = 300;
+        TInet inet(settings);
+        LoginPageRig rig(inet);
+        ::testing::internal::CaptureStderr();
+        rig.view->Show();
+        EXPECT_EQ(rig.Status(), "Connecting to server\x85") << "said while it connects";
+        const bool said = PumpUntil([&] { return rig.Status() == c.Says; }, 10s);
+        PumpFor(50ms); // retries come every millisecond: the failure is still said once
+        inet.Close();
+        const std::string stderrText = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(said) << rig.Status();
+        EXPECT_TRUE(rig.StatusShown());
+        const std::string line = "korvella: cannot connect to the game server: " + inet.LastError();
+        EXPECT_NE(stderrText.find(line), std::string::npos) << stderrText;
+        EXPECT_EQ(stderrText.find(line), stderrText.rfind(line)) << stderrText;
+    }
+}
+
+TEST(UntrustedServerTest, AServerCertificateFromAnotherAuthorityIsSaidNotTrusted)
+{
+    ResetLoginState(false, "demo", "demo1234");
+    static TestPki otherAuthority;
+    ServerProgram server {KORVELLA_SERVER_PROGRAM};
+    ASSERT_TRUE(server.Start()) << server.Output();
+    TInet inet(SettingsFor(server.Port(), otherAuthority.CaFile()));
+    LoginPageRig rig(inet);
+    ::testing::internal::CaptureStderr();
+    rig.view->Show();
+    const bool said
+        = PumpUntil([&] { return rig.Status() == "The server's certificate is not trusted"; }, 10s);
+    inet.Close();
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said) << rig.Status();
+    EXPECT_NE(stderrText.find("certificate rejected"), std::string::npos) << stderrText;
 }
 
 TEST_F(LoginServerTest, ANameWithAColonIsSentUnchanged)
