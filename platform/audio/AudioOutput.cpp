@@ -9,6 +9,8 @@
 #endif
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace korvella::platform
@@ -32,6 +34,50 @@ constexpr int kBytesPerFrame = kOutputChannels * 2; // signed 16-bit stereo
 constexpr int kChannelBits = 8;
 static_assert(AudioOutput::kMixerChannels < (1 << kChannelBits));
 
+// Mixing without clipping. SDL_mixer adds the channels up with saturation, so a few loud sounds
+// at once (a card, a chip and a voice over the music) would be cut flat at full scale. Each
+// channel therefore enters the mix at a quarter of its level, so four full-scale sounds still add
+// up without saturating, and the sum is brought back up by kMakeUp through a peak limiter that
+// never lets a sample past kCeiling. One sound alone is never limited.
+constexpr float kHeadroom = 0.25f;
+constexpr float kMakeUp = 2.0f;
+constexpr float kCeiling = 0.89f * 32767.0f; // 1 dB below full scale
+// The limiter lets go over about 50 ms, so it does not pump with every wave.
+constexpr float kRelease = 1.0f / (0.050f * AudioOutput::kFrequency);
+
+void ApplyHeadroom(int, void* stream, int length, void*)
+{
+    auto* samples = static_cast<std::int16_t*>(stream);
+    for (int i = 0; i < length / 2; ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<float>(samples[i]) * kHeadroom);
+}
+
+// The gain the limiter applies, 0..1: cut at once to what the loudest sample of a frame allows,
+// then released slowly towards 1.
+struct Limiter {
+    float Gain = 1.0f;
+    int Channels = kOutputChannels; // as the device was opened (16-bit samples)
+
+    static void Run(void* self, Uint8* stream, int length)
+    {
+        auto& limiter = *static_cast<Limiter*>(self);
+        auto* samples = reinterpret_cast<std::int16_t*>(stream);
+        const int frames = length / (2 * limiter.Channels);
+        for (int f = 0; f < frames; ++f) {
+            std::int16_t* frame = samples + f * limiter.Channels;
+            float peak = 0;
+            for (int c = 0; c < limiter.Channels; ++c)
+                peak = std::max(peak, std::abs(static_cast<float>(frame[c]) * kMakeUp));
+            const float allowed = peak > kCeiling ? kCeiling / peak : 1.0f;
+            limiter.Gain
+                = allowed < limiter.Gain ? allowed : limiter.Gain + (allowed - limiter.Gain) * kRelease;
+            for (int c = 0; c < limiter.Channels; ++c)
+                frame[c] = static_cast<std::int16_t>(
+                    std::clamp(static_cast<float>(frame[c]) * kMakeUp * limiter.Gain, -kCeiling, kCeiling));
+        }
+    }
+};
+
 #if KORVELLA_HUSH_ALSA
 // A machine without a sound card is no error of the player's: nothing is printed about it.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) { }
@@ -49,6 +95,7 @@ struct AudioOutput::State {
 
     bool Open = false;
     bool Paused = false;
+    Limiter Mix;
     SampleId NextSample = 1;
     std::uint64_t PlayCount = 0;
     std::map<SampleId, ChunkPtr> Chunks;
@@ -115,6 +162,12 @@ bool AudioOutput::Open()
         return false;
     }
     Mix_AllocateChannels(kMixerChannels);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    state_->Mix = Limiter {1.0f, std::max(channels, 1)};
+    Mix_SetPostMix(Limiter::Run, &state_->Mix);
     mixerTaken = true;
     state_->Open = true;
     state_->Paused = false;
@@ -131,6 +184,7 @@ void AudioOutput::Close()
     if (!state_->Open)
         return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     state_->Chunks.clear();
     state_->Slots = {};
     Mix_CloseAudio();
@@ -174,6 +228,9 @@ ChannelId AudioOutput::Play(SampleId sample, int volume, bool loop)
     if (channel < 0)
         return 0;
     Mix_HaltChannel(channel);
+    // SDL_mixer drops a channel's effects whenever a playback on it ends.
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, ApplyHeadroom, nullptr, nullptr);
     const int mixVolume = (std::clamp(volume, 0, 100) * MIX_MAX_VOLUME + 50) / 100;
     // While paused a new playback starts silent and held, so not a sample of it escapes.
     Mix_Volume(channel, state_->Paused ? 0 : mixVolume);

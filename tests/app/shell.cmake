@@ -19,4 +19,12 @@ if(TARGET korvella)
   add_test(NAME korvella_help_lists_replay_options COMMAND ${CMAKE_BINARY_DIR}/korvella --help)
   set_tests_properties(korvella_help_lists_replay_options PROPERTIES
       PASS_REGULAR_EXPRESSION "--record=FILE.*--replay=FILE.*--screenshot-at=MS.*--screenshot-key.*--quit-after=MS")
+
+  # One blackjack round dealt in the real client, its mixed sound written by SDL's disk driver:
+  # nothing may clip. About 20 s of replay.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME korvella_dealt_round_does_not_clip
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_dealt_round_mix.py
+                   ${CMAKE_BINARY_DIR}/korvella)
+  set_tests_properties(korvella_dealt_round_does_not_clip PROPERTIES TIMEOUT 180 LABELS replay)
 endif()

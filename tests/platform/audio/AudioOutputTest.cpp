@@ -5,10 +5,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace korvella::platform
@@ -128,6 +133,64 @@ TEST_F(DummyDriver, CloseStopsEverythingAndASecondOutputCanOpenAfterwards)
     EXPECT_FALSE(output.IsActive(loop));
     EXPECT_EQ(output.Play(sample, 100, true), 0u);
     EXPECT_TRUE(second.Open());
+}
+
+// SDL's disk driver writes the mixed output to a file, so what a player would hear can be read.
+class DiskDriver : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = ::testing::TempDir() + "korvella-mix-" + std::to_string(::getpid()) + ".raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::remove(file.c_str());
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    // The signed 16-bit samples the device received.
+    std::vector<std::int16_t> Mixed() const
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+
+    std::string file;
+};
+
+TEST_F(DiskDriver, LoudSoundsAtOnceAreLimitedBelowFullScale)
+{
+    {
+        AudioOutput output;
+        ASSERT_TRUE(output.Open());
+        // A dealt card, a chip, a voice and the music at full scale and full volume, all at once,
+        // then one alone: the first would clip without headroom, the second must stay whole.
+        std::vector<SampleId> loud;
+        for (const double hertz : {440.0, 523.0, 659.0, 784.0, 880.0, 988.0})
+            loud.push_back(output.LoadSample(ToneWav(300, 44100, 32767, hertz)));
+        for (const SampleId sample : loud)
+            ASSERT_NE(output.Play(sample, 100, false), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NE(output.Play(loud.front(), 100, false), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const std::vector<std::int16_t> samples = Mixed();
+    ASSERT_GT(samples.size(), 44100u) << "the disk driver wrote the mix";
+    int fullScale = 0;
+    int peak = 0;
+    for (const std::int16_t sample : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        fullScale += sample >= 32767 || sample <= -32767 ? 1 : 0;
+    }
+    EXPECT_EQ(fullScale, 0) << "samples cut flat at full scale";
+    EXPECT_LT(peak, 32000);
+    EXPECT_GT(peak, 16000) << "the mix is not simply made quiet";
 }
 
 TEST(SilentOutput, WithoutADeviceEverythingIsQuietlyNothing)

@@ -9,8 +9,10 @@
 namespace korvella
 {
 
-// A mono 16-bit WAV file of a quiet 440 Hz tone lasting `milliseconds`.
-inline std::vector<std::uint8_t> ToneWav(int milliseconds, int rate = 22050)
+// A mono 16-bit WAV file of a 440 Hz tone lasting `milliseconds`, quiet unless `amplitude`
+// says otherwise (32767 is full scale).
+inline std::vector<std::uint8_t> ToneWav(
+    int milliseconds, int rate = 22050, int amplitude = 8000, double hertz = 440)
 {
     const std::uint32_t frames
         = static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(milliseconds) / 1000;
@@ -42,8 +44,8 @@ inline std::vector<std::uint8_t> ToneWav(int milliseconds, int rate = 22050)
     text("data");
     u32(dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const double phase = 2 * std::numbers::pi * 440 * i / rate;
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(phase))));
+        const double phase = 2 * std::numbers::pi * hertz * i / rate;
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(phase))));
     }
     return out;
 }
