@@ -70,20 +70,28 @@ void TGamesView::DrawBackground(platform::PictureItem& item)
     item.Restore();
 }
 
+// The game pictures carry words (a video poker card says "HOLD"), so they come in the interface
+// language.
+void TGamesView::LoadButtonPictures()
+{
+    picturesLanguage_ = PictureLanguage();
+    for (int n = 0; n < kGameCount; ++n) {
+        platform::PictureItem& item = *pictures_[static_cast<std::size_t>(n)];
+        LoadPictureOrBlank(
+            item, WordedTitlePicture("s_" + std::to_string(n) + ".bmp"), kButtonWidth, 2 * kButtonHeight);
+        item.SetTransparent(false);
+        item.SetPatternSize(item.Width(), item.Height() / 2);
+        item.Restore();
+    }
+}
+
 void TGamesView::Build(TDXScene& titleScene, TDXImageList& images)
 {
     platform::PictureItem& background = images.Add("g_scene_bg");
     DrawBackground(background);
-    std::array<platform::PictureItem*, kGameCount> pictures {};
-    for (int n = 0; n < kGameCount; ++n) {
-        const std::string entry = "pix\\title\\s_" + std::to_string(n) + ".bmp";
-        platform::PictureItem& item = images.Add("gbtn" + std::to_string(n));
-        LoadPictureOrBlank(item, entry, kButtonWidth, 2 * kButtonHeight);
-        item.SetTransparent(false);
-        item.SetPatternSize(item.Width(), item.Height() / 2);
-        item.Restore();
-        pictures[static_cast<std::size_t>(n)] = &item;
-    }
+    for (int n = 0; n < kGameCount; ++n)
+        pictures_[static_cast<std::size_t>(n)] = &images.Add("gbtn" + std::to_string(n));
+    LoadButtonPictures();
     Font = WhiteBold();
     ButtonFont = WhiteBold();
 
@@ -95,7 +103,7 @@ void TGamesView::Build(TDXScene& titleScene, TDXImageList& images)
         for (int j = 0; j < 2; ++j) {
             const int n = j + 2 * i;
             auto* button = Create<TDXButton>(Scene);
-            button->SetPicture(pictures[static_cast<std::size_t>(n)]);
+            button->SetPicture(pictures_[static_cast<std::size_t>(n)]);
             button->StateRows = srNormal | srHot;
             button->X = 237 * j + 11;
             button->Y = 150 * i + 11;
@@ -126,6 +134,8 @@ void TGamesView::Hide()
 
 void TGamesView::Translate()
 {
+    if (pictures_[0] && picturesLanguage_ != PictureLanguage())
+        LoadButtonPictures();
     for (int n = 0; n < kGameCount; ++n)
         if (TDXButton* button = Buttons[static_cast<std::size_t>(n)])
             button->Caption = TitleText("gb" + std::to_string(n));

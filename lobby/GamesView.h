@@ -5,6 +5,7 @@
 #include "toolkit/DXFont.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace korvella
@@ -46,6 +47,12 @@ public:
     TDXScene* Scene = nullptr;
     std::array<TDXButton*, kGameCount> Buttons {};
     std::function<void(int game)> OnGameSelect;
+
+private:
+    void LoadButtonPictures();
+
+    std::array<platform::PictureItem*, kGameCount> pictures_ {};
+    std::uint8_t picturesLanguage_ = 0; // the language the game pictures were loaded in
 };
 
 } // namespace korvella

@@ -1,6 +1,7 @@
 // The lobby's tolerant picture loading.
 #include "lobby/LobbyPictures.h"
 
+#include "app/Language.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
 #include "platform/video/Bitmap32.h"
@@ -25,6 +26,17 @@ bool LoadPictureOrBlank(platform::PictureItem& item, std::string_view entry, int
         item.SetPicture(std::move(blank));
         return false;
     }
+}
+
+std::uint8_t PictureLanguage()
+{
+    return LanguageTable ? LanguageTable->Language() : TLanguage::kEnglish;
+}
+
+std::string WordedTitlePicture(std::string_view file)
+{
+    return std::string(PictureLanguage() == TLanguage::kRussian ? "pix\\title\\ru\\" : "pix\\title\\")
+        + std::string(file);
 }
 
 } // namespace korvella

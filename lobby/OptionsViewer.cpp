@@ -151,6 +151,8 @@ void TOptView::MakeGaugeRow(int index, int y, TDXImageList& images)
     gauge->SetPosition(50);
     gauge->SetMaxValue(100);
     gauge->FrameCount = 0;
+    // The percentage in the edit fields' bold white, readable on the bar.
+    gauge->SetFont(EditFont);
     Gauges[slot] = gauge;
 }
 

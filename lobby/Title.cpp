@@ -30,15 +30,14 @@ namespace
 {
 
 constexpr platform::Color32 kFuchsia = platform::MakeColor32(255, 0, 255);
+constexpr platform::Color32 kMenuRed = platform::MakeColor32(138, 16, 34);
+constexpr platform::Color32 kMenuBlack = platform::MakeColor32(12, 13, 26);
+// The music switch's caption: the lobby's pale gold rather than a pure yellow.
+constexpr platform::Color32 kSoundCaption = platform::MakeColor32(250, 222, 133);
 
-// The five picture items the title loads, with the size each has when it cannot be read.
-struct TTitlePicture {
-    const char* Name;
-    int Width;
-    int Height;
-};
-constexpr std::array<TTitlePicture, 7> kTitlePictures {{{"main_bg", 800, 546}, {"big", 290, 300},
-    {"small", 300, 40}, {"menu_bg", 790, 27}, {"top_bg", 800, 54}, {"flags", 52, 15}, {"sound", 24, 15}}};
+constexpr std::array<TTitlePicture, 7> kTitlePictures {{{"main_bg", 800, 546, true}, {"big", 290, 300, true},
+    {"small", 300, 40, false}, {"menu_bg", 790, 27, false}, {"top_bg", 800, 54, false},
+    {"flags", 52, 15, false}, {"sound", 24, 15, false}}};
 
 // Intro offsets: the small logo's, the large logo's and each menu button's drop.
 constexpr std::array<int, 11> kSmallLogoDrop {-24, -17, -14, -9, -6, 0, -2, -5, -2, 0, 0};
@@ -112,7 +111,7 @@ TTitle::TTitle(TMForm& form)
     Engine.AttachTo(&Form.DXDraw1);
     AddPictures();
     MenuFont = MakeFont(platform::MakeColor32(255, 255, 255), 10);
-    SoundFont = MakeFont(platform::MakeColor32(255, 255, 0), 9);
+    SoundFont = MakeFont(kSoundCaption, 9);
 
     Scene = Create<TDXScene>(Engine.SpriteEngine());
     Scene->SetPicture(Images.Find("scene_bg"));
@@ -139,12 +138,13 @@ void TTitle::AddPictures()
 {
     for (const TTitlePicture& picture : kTitlePictures) {
         platform::PictureItem& item = Images.Add(picture.Name);
-        LoadPictureOrBlank(
-            item, std::string("pix\\title\\") + picture.Name + ".bmp", picture.Width, picture.Height);
-        item.SetTransparentColor(kFuchsia);
+        LoadTitlePicture(item, picture);
     }
-    Drawn(Images, "btn_0", platform::MakeColor32(255, 0, 0));
-    Drawn(Images, "btn_1", platform::MakeColor32(0, 0, 0));
+    wordsLanguage_ = PictureLanguage();
+    // The red and the black of the menu in the lobby's own shades: a deep casino red and a
+    // black with the night's blue in it, which sit with the gold on navy where pure ones glared.
+    Drawn(Images, "btn_0", kMenuRed);
+    Drawn(Images, "btn_1", kMenuBlack);
     Drawn(Images, "btn_hl", platform::MakeColor32(0, 190, 19));
     platform::PictureItem& sceneBackground = Images.Add("scene_bg");
     sceneBackground.SetPicture(platform::Bitmap32(1, 1));
@@ -165,6 +165,29 @@ void TTitle::AddPictures()
     sound->SetPatternSize(12, 15);
     sound->SetTransparentColor(platform::kOpaqueBlack);
     Images.Restore();
+}
+
+void TTitle::LoadTitlePicture(platform::PictureItem& item, const TTitlePicture& picture)
+{
+    const std::string file = std::string(picture.Name) + ".bmp";
+    const std::string entry = picture.Worded ? WordedTitlePicture(file) : "pix\\title\\" + file;
+    LoadPictureOrBlank(item, entry, picture.Width, picture.Height);
+    item.SetTransparentColor(kFuchsia);
+}
+
+// The main background and the large logo carry words: they follow the interface language.
+void TTitle::TranslatePictures()
+{
+    if (wordsLanguage_ == PictureLanguage())
+        return;
+    wordsLanguage_ = PictureLanguage();
+    for (const TTitlePicture& picture : kTitlePictures) {
+        if (!picture.Worded)
+            continue;
+        platform::PictureItem* item = Images.Find(picture.Name);
+        LoadTitlePicture(*item, picture);
+        item->Restore();
+    }
 }
 
 TGameImageSprite* TTitle::MakeSprite(const char* picture, int x, int y, std::int32_t z)
@@ -280,6 +303,7 @@ void TTitle::IntroFrame()
         return;
     Engine.Draw();
     Fonts().DrawAccount();
+    DrawPlayerBesideBalance();
     // Once the intro is over most frames equal the last one; showing it again would cost the
     // scaling and upload of a whole screen every 16 ms for nothing.
     const platform::Surface& back = Form.DXDraw1.BackSurface();
@@ -317,6 +341,14 @@ void TTitle::IntroTick()
     default:
         break;
     }
+}
+
+// Who plays: the server's name for the player, right of the balance box, while logged in.
+void TTitle::DrawPlayerBesideBalance()
+{
+    if (LoggedIn())
+        Fonts().DrawPanelText(
+            kPlayerNameX, kPlayerNameY, Form.DXDraw1.BackSurface(), "Player: " + PlayerName);
 }
 
 bool TTitle::LoggedIn() const
@@ -374,12 +406,16 @@ void TTitle::OpenPage(std::uint8_t page)
             slot->Build(*Scene, Images);
     }
     CurrentPage = page;
+    // The lit menu button names the page shown, also when a page opens another (the login
+    // opens the games chooser).
+    Menu.Select(page - 1);
     if (slot && !(page == kLoginPage && LoggedIn()))
         slot->Show();
 }
 
 void TTitle::LangChange()
 {
+    TranslatePictures();
     for (int i = 0; i < TgMenu::kButtonCount; ++i)
         Menu.Buttons[static_cast<std::size_t>(i)]->Caption = TitleText("mb" + std::to_string(i + 1));
     SoundBox->Caption = TitleText(SoundBox->Checked() ? "cb1_t" : "cb1_f");

@@ -27,6 +27,15 @@ class TDXCheckBox;
 class TGameImageSprite;
 class TGamesView;
 
+// A picture item the title loads, with the size it has when it cannot be read, and whether it
+// carries words (then it comes in each interface language).
+struct TTitlePicture {
+    const char* Name;
+    int Width;
+    int Height;
+    bool Worded;
+};
+
 class TTitle : public TTitleScreen
 {
 public:
@@ -41,6 +50,9 @@ public:
     static constexpr std::uint8_t kLoginPage = 2;
     static constexpr std::uint8_t kGamesPage = 3;
     static constexpr std::uint8_t kExitPage = 7;
+    // Where the logged-in player's name stands: right of the balance box at (15, 554).
+    static constexpr int kPlayerNameX = 140;
+    static constexpr int kPlayerNameY = 556;
 
     // Create: builds the whole screen on the main window's drawing component.
     explicit TTitle(TMForm& form);
@@ -90,15 +102,19 @@ public:
 
 private:
     void AddPictures();
+    void LoadTitlePicture(platform::PictureItem& item, const TTitlePicture& picture);
+    void TranslatePictures();
     void MakeSprites();
     void MakeMenu();
     void MakeCheckBoxes();
     TGameImageSprite* MakeSprite(const char* picture, int x, int y, std::int32_t z);
     bool LoggedIn() const;
+    void DrawPlayerBesideBalance();
     void SoundBoxChange();
     void LanguageBoxChange();
 
     std::array<std::unique_ptr<TTitlePage>, 7> pages_ {};
+    std::uint8_t wordsLanguage_ = 0; // the language the worded pictures were loaded in
     std::uint32_t music_ = 0;
     // The pixels of the frame the title last showed, to skip showing an unchanged one.
     std::vector<std::uint16_t> shown_;

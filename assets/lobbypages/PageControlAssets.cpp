@@ -18,16 +18,22 @@ namespace
 
 using Painter = std::function<void(cairo_t*)>;
 
-// Paints on a black opaque canvas of w x h and returns the pixels encoded by `encode`.
-std::vector<std::uint8_t> Paint(
-    int w, int h, const Painter& paint, std::vector<std::uint8_t> (*encode)(const TPixelView&))
+// The colour behind the pages (the content area of the title's main background, its midnight
+// blue): the opaque pictures of round controls are painted on it, so their corners vanish.
+constexpr double kPageColour[3] = {0.035, 0.047, 0.125};
+constexpr double kBlack[3] = {0, 0, 0};
+
+// Paints on an opaque canvas of w x h filled with `ground` and returns the pixels encoded by
+// `encode`.
+std::vector<std::uint8_t> Paint(int w, int h, const double (&ground)[3], const Painter& paint,
+    std::vector<std::uint8_t> (*encode)(const TPixelView&))
 {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cairo cannot draw a page picture");
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_set_source_rgb(cr.get(), ground[0], ground[1], ground[2]);
     cairo_paint(cr.get());
     paint(cr.get());
     cairo_surface_flush(surface.get());
@@ -91,13 +97,14 @@ void Gauge(cairo_t* cr)
         if (pattern == 0)
             VerticalFill(cr, y + 2, y + 20, {0.02, 0.03, 0.08}, {0.10, 0.12, 0.22});
         else
-            VerticalFill(cr, y + 2, y + 20, {0.55, 0.95, 0.35}, {0.05, 0.45, 0.10});
+            // A deep emerald, so the white percentage on it reads.
+            VerticalFill(cr, y + 2, y + 20, {0.12, 0.52, 0.26}, {0.02, 0.26, 0.10});
         cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         if (pattern == 1) {
             RoundedRect(cr, 3, y + 4, 130, 6, 3);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.30);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
             cairo_fill(cr);
         }
     }
@@ -162,20 +169,22 @@ void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
         const char* Name;
         int Width;
         int Height;
+        const double (&Ground)[3];
         Painter Paint;
         std::vector<std::uint8_t> (*Encode)(const TPixelView&);
     };
+    // The status box is drawn over the page, the check box keys out its black.
     const Picture pictures[] = {
-        {"pix\\net\\connect1.jpg", 400, 100, StatusBox, Jpeg},
-        {"temp\\GaugeFull.bmp", 136, 44, Gauge, EncodeBmp24},
-        {"temp\\Dec.bmp", 22, 22, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
-        {"temp\\Inc.bmp", 22, 22, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
-        {"temp\\CheckBox.bmp", 44, 22, CheckBox, EncodeBmp24},
-        {"pix\\NEt\\g_brow.bmp", 98, 22, BrowserButton, EncodeBmp24},
+        {"pix\\net\\connect1.jpg", 400, 100, kPageColour, StatusBox, Jpeg},
+        {"temp\\GaugeFull.bmp", 136, 44, kPageColour, Gauge, EncodeBmp24},
+        {"temp\\Dec.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
+        {"temp\\Inc.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
+        {"temp\\CheckBox.bmp", 44, 22, kBlack, CheckBox, EncodeBmp24},
+        {"pix\\NEt\\g_brow.bmp", 98, 22, kBlack, BrowserButton, EncodeBmp24},
     };
     for (const Picture& picture : pictures) {
         TAssetEntry& entry = registry.Add(picture.Name, [picture](const TAssetContext&) {
-            return Paint(picture.Width, picture.Height, picture.Paint, picture.Encode);
+            return Paint(picture.Width, picture.Height, picture.Ground, picture.Paint, picture.Encode);
         });
         entry.Parameters = std::to_string(picture.Width) + "x" + std::to_string(picture.Height);
     }

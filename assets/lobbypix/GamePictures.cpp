@@ -27,7 +27,7 @@ constexpr TRgb kFelts[kGameCount] = {
     {0.10, 0.20, 0.44}, // war: royal blue
 };
 
-void CaribbeanPoker(cairo_t* cr, const TFontFace& face)
+void CaribbeanPoker(cairo_t* cr, const TFontFace& face, const TPictureWords&)
 {
     const char* ranks[] = {"10", "J", "Q", "K", "A"};
     for (int i = 0; i < 5; ++i)
@@ -36,7 +36,7 @@ void CaribbeanPoker(cairo_t* cr, const TFontFace& face)
     Chip(cr, 160, 104, 13, {0.1, 0.2, 0.6});
 }
 
-void Roulette(cairo_t* cr, const TFontFace&)
+void Roulette(cairo_t* cr, const TFontFace&, const TPictureWords&)
 {
     const double cx = 106;
     const double cy = 56;
@@ -77,7 +77,7 @@ void Roulette(cairo_t* cr, const TFontFace&)
     cairo_fill(cr);
 }
 
-void Blackjack(cairo_t* cr, const TFontFace& face)
+void Blackjack(cairo_t* cr, const TFontFace& face, const TPictureWords&)
 {
     Card(cr, face, "A", 1, 56, 18, 46, 68, -0.14);
     Card(cr, face, "K", 0, 92, 16, 46, 68, 0.12);
@@ -89,7 +89,7 @@ void Blackjack(cairo_t* cr, const TFontFace& face)
     Chip(cr, 176, 92, 13, kCardRed);
 }
 
-void VideoPoker(cairo_t* cr, const TFontFace& face)
+void VideoPoker(cairo_t* cr, const TFontFace& face, const TPictureWords& words)
 {
     SetColour(cr, kInk);
     RoundedRect(cr, 14, 8, 185, 92, 8);
@@ -104,12 +104,12 @@ void VideoPoker(cairo_t* cr, const TFontFace& face)
         Card(cr, face, ranks[i], suits[i], 25 + i * 33, 20, 30, 44);
     SetColour(cr, kPaleGold);
     for (int i = 0; i < 5; ++i)
-        CentredText(cr, face, 9, "HOLD", 40 + i * 33, 80);
+        CentredText(cr, face, 9, words.Hold, 40 + i * 33, 80);
     SetColour(cr, {1.0, 0.85, 0.2});
-    CentredText(cr, face, 10, "FULL HOUSE", 106, 92);
+    CentredText(cr, face, 10, words.FullHouse, 106, 92);
 }
 
-void SlotMachine(cairo_t* cr, const TFontFace& face)
+void SlotMachine(cairo_t* cr, const TFontFace& face, const TPictureWords&)
 {
     SetGoldSource(cr, 6, 104);
     RoundedRect(cr, 26, 6, 150, 98, 10);
@@ -146,18 +146,18 @@ void SlotMachine(cairo_t* cr, const TFontFace& face)
     cairo_fill(cr);
 }
 
-void War(cairo_t* cr, const TFontFace& face)
+void War(cairo_t* cr, const TFontFace& face, const TPictureWords&)
 {
     Card(cr, face, "K", 0, 34, 16, 50, 74, -0.18);
     Card(cr, face, "Q", 1, 128, 16, 50, 74, 0.18);
     GoldText(cr, face, 24, "VS", 106, 62);
 }
 
-using TScene = void (*)(cairo_t*, const TFontFace&);
+using TScene = void (*)(cairo_t*, const TFontFace&, const TPictureWords&);
 constexpr TScene kScenes[kGameCount] = {CaribbeanPoker, Roulette, Blackjack, VideoPoker, SlotMachine, War};
 
 // One look of a game button: felt, the game's scene, a shade under the caption, a frame.
-void GameLook(cairo_t* cr, const TFontFace& face, int n, bool lit)
+void GameLook(cairo_t* cr, const TFontFace& face, int n, bool lit, const TPictureWords& words)
 {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, kW, kH);
@@ -170,7 +170,7 @@ void GameLook(cairo_t* cr, const TFontFace& face, int n, bool lit)
     cairo_set_source(cr, light);
     cairo_paint(cr);
     cairo_pattern_destroy(light);
-    kScenes[n](cr, face);
+    kScenes[n](cr, face, words);
     // The caption's band: darker towards the bottom so white text reads on every picture.
     cairo_pattern_t* band = cairo_pattern_create_linear(0, kH - 34, 0, kH);
     cairo_pattern_add_color_stop_rgba(band, 0, 0, 0, 0, 0);
@@ -197,14 +197,14 @@ void GameLook(cairo_t* cr, const TFontFace& face, int n, bool lit)
 
 } // namespace
 
-TCairoCanvas GameButton(const TFontFace& face, int n)
+TCairoCanvas GameButton(const TFontFace& face, int n, const TPictureWords& words)
 {
     TCairoCanvas canvas(kGameButtonWidth, 2 * kGameButtonHeight);
     cairo_t* cr = canvas.Context();
     const int game = ((n % kGameCount) + kGameCount) % kGameCount;
-    GameLook(cr, face, game, false);
+    GameLook(cr, face, game, false, words);
     cairo_translate(cr, 0, kH);
-    GameLook(cr, face, game, true);
+    GameLook(cr, face, game, true, words);
     return canvas;
 }
 

@@ -27,6 +27,18 @@ inline constexpr TRgb kIvory {0.98, 0.96, 0.90};
 inline constexpr TRgb kCardRed {0.78, 0.07, 0.12};
 inline constexpr TRgb kInk {0.08, 0.08, 0.10};
 
+// The words the lobby's pictures carry, in one interface language (UTF-8).
+struct TPictureWords {
+    const char* OnlineCasino; // under the large logo
+    const char* Footer; // the bottom band of the main background
+    const char* Hold; // on the video poker game picture's cards
+    const char* FullHouse;
+};
+inline constexpr TPictureWords kEnglishWords {
+    "ONLINE CASINO", "KORVELLA  \xC2\xB7  PLAY RESPONSIBLY  \xC2\xB7  18+", "HOLD", "FULL HOUSE"};
+inline constexpr TPictureWords kRussianWords {
+    "ОНЛАЙН-КАЗИНО", "KORVELLA  \xC2\xB7  ИГРАЙТЕ ОТВЕТСТВЕННО  \xC2\xB7  18+", "ДЕРЖ", "ФУЛЛ-ХАУС"};
+
 void SetColour(cairo_t* cr, const TRgb& colour, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gold gradient (pale, gold, deep, gold) over y0..y1, set as the source.

@@ -24,7 +24,7 @@ void GoldFrame(cairo_t* cr, double x, double y, double w, double h, double width
 
 } // namespace
 
-TCairoCanvas MainBackground(const TFontFace& face)
+TCairoCanvas MainBackground(const TFontFace& face, const TPictureWords& words)
 {
     TCairoCanvas canvas(800, 546);
     cairo_t* cr = canvas.Context();
@@ -58,12 +58,13 @@ TCairoCanvas MainBackground(const TFontFace& face)
         SetColour(cr, i % 2 == 0 ? kGold : kCardRed, 0.85);
         Suit(cr, suits[i], 95 + i * 38, 400, 22);
     }
-    // The content area's frame (the pages sit at 312, 13 in this picture, 470 x 445).
+    // The content area's frame (the pages sit at 312, 13 in this picture, 470 x 445). Its left
+    // side keeps clear of the language flag, which stands at (278, 443) to (303, 457) here.
     SetColour(cr, kMidnight);
     cairo_rectangle(cr, 308, 9, 478, 453);
     cairo_fill(cr);
-    GoldFrame(cr, 305.5, 6.5, 483, 458, 2);
-    GoldFrame(cr, 309.5, 10.5, 475, 450, 1);
+    GoldFrame(cr, 307.5, 6.5, 481, 458, 2);
+    GoldFrame(cr, 310.5, 10.5, 474, 450, 1);
     // The bottom band with the balance box, the music switch and the language flag.
     VerticalGradient(cr, 0, 474, 800, 72, {0.10, 0.02, 0.05}, {0.02, 0.01, 0.02});
     SetGoldSource(cr, 472, 476);
@@ -72,7 +73,7 @@ TCairoCanvas MainBackground(const TFontFace& face)
     SetColour(cr, kGold, 0.75);
     face.Select(cr, 12);
     cairo_move_to(cr, 330, 520);
-    cairo_show_text(cr, "KORVELLA  \xC2\xB7  PLAY RESPONSIBLY  \xC2\xB7  18+");
+    cairo_show_text(cr, words.Footer);
     return canvas;
 }
 
@@ -105,7 +106,7 @@ TCairoCanvas MenuBar()
 }
 
 // The logos on a transparent canvas; the archive's copies are flattened onto fuchsia.
-TCairoCanvas LargeLogoArt(const TFontFace& face)
+TCairoCanvas LargeLogoArt(const TFontFace& face, const TPictureWords& words)
 {
     TCairoCanvas canvas(290, 300);
     cairo_t* cr = canvas.Context();
@@ -151,7 +152,7 @@ TCairoCanvas LargeLogoArt(const TFontFace& face)
     SetColour(cr, kPaleGold);
     for (int i = -1; i <= 1; ++i)
         Star(cr, cx + i * 50, cy + 70 - std::abs(i) * 8, 5);
-    GoldText(cr, face, 26, "ONLINE CASINO", cx, 292);
+    GoldText(cr, face, 26, words.OnlineCasino, cx, 292);
     return canvas;
 }
 
@@ -162,9 +163,9 @@ TCairoCanvas SmallLogoArt(const TFontFace& face)
     return canvas;
 }
 
-TCairoCanvas LargeLogo(const TFontFace& face)
+TCairoCanvas LargeLogo(const TFontFace& face, const TPictureWords& words)
 {
-    TCairoCanvas canvas = LargeLogoArt(face);
+    TCairoCanvas canvas = LargeLogoArt(face, words);
     FlattenOnKey(canvas, kFuchsia);
     return canvas;
 }
@@ -337,13 +338,13 @@ TCairoCanvas TitleStill(const TFontFace& face)
         cairo_paint(cr);
     };
     put(MenuBar(), 5, 27);
-    put(MainBackground(face), 0, 54);
+    put(MainBackground(face, kEnglishWords), 0, 54);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, 800, 27);
     cairo_clip(cr);
     put(TopBar(face), 0, 0);
     cairo_restore(cr);
-    put(LargeLogoArt(face), 11, 60);
+    put(LargeLogoArt(face, kEnglishWords), 11, 60);
     put(SmallLogoArt(face), 5, 54);
     return canvas;
 }

@@ -10,10 +10,12 @@ namespace korvella::lobbypix
 
 inline constexpr std::uint32_t kFuchsia = 0xFF00FF;
 
-TCairoCanvas MainBackground(const TFontFace& face); // 800 x 546
+struct TPictureWords;
+
+TCairoCanvas MainBackground(const TFontFace& face, const TPictureWords& words); // 800 x 546
 TCairoCanvas TopBar(const TFontFace& face); // 800 x 54, fuchsia where the menu shows
 TCairoCanvas MenuBar(); // 790 x 27
-TCairoCanvas LargeLogo(const TFontFace& face); // 290 x 300, fuchsia around
+TCairoCanvas LargeLogo(const TFontFace& face, const TPictureWords& words); // 290 x 300, fuchsia around
 TCairoCanvas SmallLogo(const TFontFace& face); // 300 x 40, fuchsia around
 TCairoCanvas Flags(); // 52 x 15: Russian, then English
 TCairoCanvas MusicSwitch(); // 24 x 15 on black: music on, then off

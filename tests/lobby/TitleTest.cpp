@@ -1,6 +1,8 @@
 // The title screen headless: the intro, the menu and its pages, the flag and the music switch.
+#include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Toptions.h"
+#include "lobby/OptionsViewer.h"
 #include "tests/lobby/TitleFixture.h"
 #include "toolkit/DXCheckBox.h"
 #include "toolkit/GameImageSprite.h"
@@ -90,6 +92,87 @@ TEST_F(TitleTest, FlagSwitchReCaptionsMenuMusicBoxAndChooserAtOnce)
     EXPECT_EQ(title_->GamesView()->Buttons[5]->Caption, LanguageTable->Get("Title", "gb5"));
     Click(291, 504);
     EXPECT_EQ(title_->Menu.Buttons[2]->Caption, englishGames);
+}
+
+// The pixels of a picture item, to tell which language's copy it holds.
+std::vector<platform::Color32> PixelsOf(const platform::PictureItem& item)
+{
+    const platform::Bitmap32& picture = item.Picture();
+    return {picture.Bits(), picture.Bits() + picture.Width() * picture.Height()};
+}
+
+TEST_F(TitleTest, PicturesThatCarryWordsFollowTheLanguage)
+{
+    Start();
+    Ticks(TTitle::kChooserTick);
+    const char* worded[] = {"main_bg", "big", "gbtn3"};
+    std::vector<std::vector<platform::Color32>> english;
+    for (const char* name : worded)
+        english.push_back(PixelsOf(*title_->Images.Find(name)));
+    Click(291, 504); // Russian
+    ASSERT_EQ(LanguageTable->Language(), TLanguage::kRussian);
+    for (std::size_t i = 0; i < std::size(worded); ++i) {
+        const platform::PictureItem& item = *title_->Images.Find(worded[i]);
+        EXPECT_NE(PixelsOf(item), english[i]) << worded[i] << " still shows the English words";
+    }
+    EXPECT_EQ(title_->LargeLogo->Width, title_->Images.Find("big")->Width()) << "the layout stays";
+    Click(291, 504); // English again
+    for (std::size_t i = 0; i < std::size(worded); ++i)
+        EXPECT_EQ(PixelsOf(*title_->Images.Find(worded[i])), english[i]) << worded[i];
+}
+
+TEST_F(TitleTest, OpeningAPageFromAnotherLightsItsMenuButtonInstead)
+{
+    Start();
+    Ticks(TTitle::kChooserTick);
+    Click(MenuX(1), kMenuY); // login
+    EXPECT_EQ(title_->Menu.Selected, 1);
+    title_->OpenPage(TTitle::kGamesPage); // as a successful login does
+    EXPECT_EQ(title_->Menu.Selected, 2);
+    EXPECT_FALSE(title_->Menu.Buttons[1]->Selected) << "the login button may fade out";
+    EXPECT_TRUE(title_->Menu.Buttons[2]->Selected);
+}
+
+TEST_F(TitleTest, TheLoggedInPlayersNameStandsBesideTheBalance)
+{
+    Start();
+    Ticks(TTitle::kChooserTick);
+    const auto nameArea = [this] {
+        std::vector<std::uint16_t> pixels;
+        const platform::Surface& back = Form().DXDraw1.BackSurface();
+        for (int y = TTitle::kPlayerNameY; y < TTitle::kPlayerNameY + 14; ++y)
+            for (int x = TTitle::kPlayerNameX; x < TTitle::kPlayerNameX + 120; ++x)
+                pixels.push_back(back.Pixel(x, y));
+        return pixels;
+    };
+    title_->IntroFrame();
+    const auto loggedOut = nameArea();
+    PlayerName = "demo";
+    Form().LoggedIn = [] { return true; };
+    title_->IntroFrame();
+    EXPECT_NE(nameArea(), loggedOut) << "no name beside the balance";
+    Form().LoggedIn = [] { return false; };
+    title_->IntroFrame();
+    EXPECT_EQ(nameArea(), loggedOut);
+    PlayerName.clear();
+}
+
+TEST_F(TitleTest, OptionsControlsHaveNoBlackCornersOnThePage)
+{
+    Start();
+    Ticks(TTitle::kChooserTick);
+    title_->PageFactories[5] = []() -> std::unique_ptr<TTitlePage> { return std::make_unique<TOptView>(); };
+    Click(MenuX(4), kMenuY); // options
+    ASSERT_EQ(title_->CurrentPage, 5);
+    ASSERT_NE(title_->Images.Find("dec"), nullptr);
+    // The page shows the main background's content area, which starts 54 rows lower on screen.
+    const platform::Color32 page = title_->Images.Find("main_bg")->Picture().Pixel(400, 100);
+    EXPECT_NE(page, platform::kOpaqueBlack);
+    for (const char* name : {"dec", "inc", "gau"}) {
+        const platform::PictureItem& item = *title_->Images.Find(name);
+        EXPECT_EQ(item.Picture().Pixel(0, 0), page) << name;
+        EXPECT_EQ(item.Picture().Pixel(item.Width() - 1, item.Height() - 1), page) << name;
+    }
 }
 
 TEST_F(TitleTest, MusicSwitchedOffBeforeTheWelcomeStaysOff)
