@@ -45,6 +45,34 @@ Mat4 Mat4::Turn(double degrees)
     return m;
 }
 
+Mat4 Mat4::Pitch(double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    Mat4 m = Identity();
+    // y' = y c - z s, z' = y s + z c
+    m.M[5] = c;
+    m.M[9] = -s;
+    m.M[6] = s;
+    m.M[10] = c;
+    return m;
+}
+
+Mat4 Mat4::Roll(double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    Mat4 m = Identity();
+    // x' = x c - y s, y' = x s + y c
+    m.M[0] = c;
+    m.M[4] = -s;
+    m.M[1] = s;
+    m.M[5] = c;
+    return m;
+}
+
 Mat4 Mat4::LookAt(Vec3 eye, Vec3 target)
 {
     const Vec3 forward = Normalized(target - eye);

@@ -59,6 +59,9 @@ struct Mat4 {
     static Mat4 Scaling(Vec3 s);
     // The object turn of TurnAboutVertical.
     static Mat4 Turn(double degrees);
+    // Right-hand turns about the x and the z axis.
+    static Mat4 Pitch(double degrees);
+    static Mat4 Roll(double degrees);
     // A camera at `eye` looking at `target` with +y up.
     static Mat4 LookAt(Vec3 eye, Vec3 target);
     static Mat4 Frustum(float left, float right, float bottom, float top, float nearZ, float farZ);

@@ -35,7 +35,8 @@ Material* MaterialLibrary::Find(std::string_view name)
 
 Mat4 SceneNode::LocalMatrix() const
 {
-    return Mat4::Translation(Position) * Mat4::Turn(TurnAngle) * Mat4::Scaling(Scale);
+    return Mat4::Translation(Position) * Mat4::Turn(TurnAngle) * Mat4::Pitch(PitchAngle)
+        * Mat4::Roll(RollAngle) * Mat4::Scaling(Scale);
 }
 
 Mat4 SceneNode::WorldMatrix() const
@@ -57,6 +58,48 @@ std::size_t MeshNode::Load(const ModelData& model, MaterialLibrary& library)
         parts_.push_back({mesh, first + mesh.Material});
     ++generation_;
     return first;
+}
+
+ModelMesh SphereNode::Mesh() const
+{
+    return SphereMesh(Radius, Slices, Stacks);
+}
+
+std::array<float, 4> SphereNode::ShapeKey() const
+{
+    return {Radius, static_cast<float>(Slices), static_cast<float>(Stacks), 0};
+}
+
+ModelMesh CylinderNode::Mesh() const
+{
+    return CylinderMesh(Radius, Height, Slices);
+}
+
+std::array<float, 4> CylinderNode::ShapeKey() const
+{
+    return {Radius, Height, static_cast<float>(Slices), 1};
+}
+
+ModelMesh CylinderMesh(float radius, float height, int slices)
+{
+    slices = std::max(slices, 3);
+    ModelMesh mesh;
+    for (int rim = 0; rim < 2; ++rim)
+        for (int j = 0; j <= slices; ++j) {
+            const double around = 2 * std::numbers::pi * j / slices;
+            const Vec3 n {static_cast<float>(std::cos(around)), 0, static_cast<float>(-std::sin(around))};
+            mesh.Positions.push_back(n * radius + Vec3 {0, rim == 0 ? height / 2 : -height / 2, 0});
+            mesh.Normals.push_back(n);
+            mesh.TexCoords.push_back({static_cast<float>(j) / slices, static_cast<float>(rim)});
+        }
+    const auto ring = static_cast<std::uint32_t>(slices + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+        const std::uint32_t top = j;
+        const std::uint32_t bottom = j + ring;
+        // Anticlockwise seen from outside: the angle grows anticlockwise seen from above.
+        mesh.Indices.insert(mesh.Indices.end(), {top, bottom, bottom + 1, top, bottom + 1, top + 1});
+    }
+    return mesh;
 }
 
 ModelMesh SphereMesh(float radius, int slices, int stacks)

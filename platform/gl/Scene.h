@@ -7,6 +7,7 @@
 #include "platform/gl/Model.h"
 #include "platform/gl/Texture.h"
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ public:
     Vec3 Position;
     Vec3 Scale {1, 1, 1};
     double TurnAngle = 0; // degrees about the vertical axis (see TurnAboutVertical)
+    double PitchAngle = 0; // degrees about the x axis, by the right-hand rule
+    double RollAngle = 0; // degrees about the z axis, by the right-hand rule
     bool Visible = true; // a hidden node hides its children too
 
     template<class Node, class... Args> Node& Add(Args&&... args)
@@ -77,7 +80,7 @@ public:
     const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
     const SceneNode* Parent() const { return parent_; }
 
-    // Scale, then turn, then move: the node's own placement within its parent.
+    // Scale, then roll, pitch and turn, then move: the node's own placement within its parent.
     Mat4 LocalMatrix() const;
     // The placement within the scene, through every parent.
     Mat4 WorldMatrix() const;
@@ -114,13 +117,36 @@ private:
     unsigned generation_ = 0;
 };
 
-class SphereNode : public SceneNode
+// A shape made in code with one material: the viewer asks for its mesh again whenever its
+// ShapeKey changes.
+class SolidNode : public SceneNode
+{
+public:
+    Material Surface;
+    virtual ModelMesh Mesh() const = 0;
+    virtual std::array<float, 4> ShapeKey() const = 0;
+};
+
+class SphereNode : public SolidNode
 {
 public:
     float Radius = 0.5f;
     int Slices = 16;
     int Stacks = 16;
-    Material Surface;
+    ModelMesh Mesh() const override;
+    std::array<float, 4> ShapeKey() const override;
+};
+
+// The side of an upright cylinder round the y axis, without its ends; the picture wraps once
+// round it (u) from its top edge to its bottom (v). Lay it down with a roll or pitch.
+class CylinderNode : public SolidNode
+{
+public:
+    float Radius = 0.5f;
+    float Height = 1;
+    int Slices = 16;
+    ModelMesh Mesh() const override;
+    std::array<float, 4> ShapeKey() const override;
 };
 
 struct OmniLight {
@@ -172,5 +198,7 @@ struct Scene {
 // A UV sphere as a mesh: Stacks + 1 rings of Slices + 1 vertices, poles included; its
 // triangles wind anticlockwise seen from outside, as model files expect.
 ModelMesh SphereMesh(float radius, int slices, int stacks);
+// The side of a cylinder round the y axis, centred on the origin, `slices` + 1 vertices a rim.
+ModelMesh CylinderMesh(float radius, float height, int slices);
 
 } // namespace korvella::platform::gl

@@ -161,6 +161,7 @@ struct SceneViewer::Gpu {
     GLuint BackdropColour = 0;
     std::vector<std::uintptr_t> BackdropDrawn; // what the backdrop frame shows now
     std::map<const SceneNode*, std::vector<std::unique_ptr<GpuMesh>>> Meshes;
+    std::map<const SceneNode*, std::array<float, 4>> SolidShapes; // what each solid's mesh was made for
     std::vector<std::uint16_t> Pixels;
 
     ~Gpu()
@@ -187,18 +188,16 @@ struct SceneViewer::Gpu {
         return uploaded;
     }
 
-    const GpuMesh& SphereOf(const SphereNode& node)
+    const GpuMesh& SolidOf(const SolidNode& node)
     {
-        // A sphere's shape may change between frames; its "generation" is its shape's digest.
-        const unsigned shape = static_cast<unsigned>(node.Slices * 1000 + node.Stacks)
-            ^ static_cast<unsigned>(node.Radius * 1000.0f) << 16;
         auto& uploaded = Meshes[&node];
-        if (uploaded.empty() || uploaded[0]->Generation != shape) {
+        const std::array<float, 4> shape = node.ShapeKey();
+        if (uploaded.empty() || SolidShapes[&node] != shape) {
             uploaded.clear();
             auto mesh = std::make_unique<GpuMesh>();
-            mesh->Upload(SphereMesh(node.Radius, node.Slices, node.Stacks));
-            mesh->Generation = shape;
+            mesh->Upload(node.Mesh());
             uploaded.push_back(std::move(mesh));
+            SolidShapes[&node] = shape;
         }
         return *uploaded[0];
     }
@@ -404,10 +403,10 @@ void SceneViewer::Render(const Scene& scene)
                     ApplyMaterial(material < S.Materials.Count() ? S.Materials[material] : Material {});
                     uploaded[i]->Draw();
                 }
-            } else if (const auto* sphere = dynamic_cast<const SphereNode*>(&node)) {
+            } else if (const auto* solid = dynamic_cast<const SolidNode*>(&node)) {
                 glLoadMatrixf(world.M.data());
-                ApplyMaterial(sphere->Surface);
-                G.SphereOf(*sphere).Draw();
+                ApplyMaterial(solid->Surface);
+                G.SolidOf(*solid).Draw();
             }
             for (const auto& child : node.Children())
                 Node(*child, world);

@@ -24,6 +24,13 @@ TEST(GlMath, TurnIsAnticlockwiseFromAboveAndTheMatrixAgrees)
     }
 }
 
+TEST(GlMath, PitchAndRollTurnByTheRightHandRule)
+{
+    ExpectNear(Mat4::Pitch(90).TransformPoint({0, 1, 0}), {0, 0, 1});
+    ExpectNear(Mat4::Roll(90).TransformPoint({1, 0, 0}), {0, 1, 0});
+    ExpectNear(Mat4::Roll(-90).TransformPoint({0, 1, 0}), {1, 0, 0});
+}
+
 TEST(GlMath, LookAtPutsTheTargetStraightAhead)
 {
     const Mat4 view = Mat4::LookAt({13, 34, 20}, {0, 7.5f, 0});

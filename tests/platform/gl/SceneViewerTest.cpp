@@ -106,6 +106,33 @@ TEST_F(BallScene, ComposesThePictureAtItsPlace)
     EXPECT_EQ(back.Pixel(79, 75), ToRgb565(0, 255, 0));
 }
 
+TEST(SceneViewerTest, ACylinderRolledOntoItsSideLiesAcrossTheView)
+{
+    Scene scene;
+    scene.View.Position = {0, 0, 10};
+    scene.Light.Position = {0, 0, 20};
+    auto& reel = scene.Root.Add<CylinderNode>();
+    reel.Radius = 1;
+    reel.Height = 5;
+    reel.Slices = 24;
+    reel.Surface.Ambient = {0.2f, 0, 0, 1};
+    reel.Surface.Diffuse = {0.9f, 0, 0, 1};
+    SceneViewer viewer(64, 64);
+    viewer.Render(scene);
+    // Upright: 5 units tall, 2 wide (7.2 units across the view at distance 10).
+    EXPECT_GT(Red(viewer.Image().Pixel(32, 10)), 100);
+    EXPECT_LT(Red(viewer.Image().Pixel(10, 32)), 10);
+    reel.RollAngle = 90;
+    viewer.Render(scene);
+    EXPECT_GT(Red(viewer.Image().Pixel(10, 32)), 100);
+    EXPECT_LT(Red(viewer.Image().Pixel(32, 10)), 10);
+    // Its side is lit from the front, and it has no ends: seen along its axis it is a ring.
+    reel.RollAngle = 0;
+    reel.PitchAngle = 90;
+    viewer.Render(scene);
+    EXPECT_LT(Red(viewer.Image().Pixel(32, 32)), 10);
+}
+
 TEST(GlContextTest, OffersCubeMapsOrSaysWhatItIs)
 {
     GlContext& context = GlContext::Instance();
