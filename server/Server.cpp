@@ -57,6 +57,8 @@ Server::Server(ServerConfig chosen)
     caribbean.Log = [this](std::string_view message) { Log(message); };
     RegisterCaribbean(dispatcher, caribbean);
     RegisterRoulette(dispatcher, roulette);
+    vpoker.Log = [this](std::string_view message) { Log(message); };
+    RegisterVpoker(dispatcher, vpoker);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);

@@ -10,6 +10,7 @@
 #include "server/RouletteCommands.h"
 #include "server/ServerConfig.h"
 #include "server/Session.h"
+#include "server/VpokerCommands.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
@@ -58,6 +59,7 @@ private:
     BlackjackServices blackjack {store, {}};
     CaribbeanServices caribbean {store, {}};
     RouletteServices roulette {store};
+    VpokerServices vpoker {store, {}, {}};
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
