@@ -6,6 +6,7 @@
 #include "app/Replay.h"
 #include "app/TController.h"
 #include "games/cards/BlackjackScreen.h"
+#include "games/machines/roulette/RouletteScreen.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
@@ -43,8 +44,10 @@ void TClientWindows::Create()
                 InstallLoginAndOptionsPages(*title, *Inet);
             return title;
         };
-    if (Controller)
+    if (Controller) {
         Controller->Game(kBlackjackScreen) = MakeBlackjackScreen(*form_);
+        Controller->Game(kRouletteScreen) = MakeRouletteScreen(*form_);
+    }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);
     form_->Start();

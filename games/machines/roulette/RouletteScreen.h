@@ -1,0 +1,19 @@
+// Screen type 5 of the main window: the roulette table and its 3D wheel wired to the window, the server
+// link, the sound set, the fonts module, the language table and the player's settings.
+#pragma once
+
+#include "app/GameScreen.h"
+
+#include <cstdint>
+
+namespace korvella
+{
+
+class TMForm;
+
+inline constexpr std::uint8_t kRouletteScreen = 5;
+
+// The entry the controller runs for roulette. Table and wheel live as long as the returned handlers.
+TGameScreen MakeRouletteScreen(TMForm& form);
+
+} // namespace korvella
