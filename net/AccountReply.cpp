@@ -66,7 +66,7 @@ bool SplitDecimal(std::string_view text, bool& negative, std::string& digits, lo
 
 } // namespace
 
-std::optional<Amount> ParseAmountText(std::string_view text)
+std::optional<Amount> ParseBalanceText(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
@@ -126,7 +126,7 @@ Amount ParseAccountReply(std::string_view reply)
     const std::size_t equals = reply.find('=');
     std::string_view text = equals == std::string_view::npos ? reply : reply.substr(equals + 1);
     text = text.substr(0, kMaxBalanceText);
-    return ParseAmountText(text).value_or(0);
+    return ParseBalanceText(text).value_or(0);
 }
 
 } // namespace korvella

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    ParseAmountText(bytes.substr(0, 120));
+    ParseBalanceText(bytes.substr(0, 120));
 
     ReplyBuffer buffer;
     for (const std::string& line : wholeLines) {

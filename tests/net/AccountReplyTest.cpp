@@ -40,7 +40,7 @@ TEST(ParseAccountReply, ReadsAtMostOneHundredCharacters)
     EXPECT_EQ(ParseAccountReply("=" + cutToNumber), 50000);
 }
 
-TEST(ParseAmountText, RoundsToFourDecimalsHalvesToEven)
+TEST(ParseBalanceText, RoundsToFourDecimalsHalvesToEven)
 {
     struct Case {
         const char* text;
@@ -74,7 +74,7 @@ TEST(ParseAmountText, RoundsToFourDecimalsHalvesToEven)
         {"nan", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ParseAmountText(c.text), c.expected) << c.text;
+        EXPECT_EQ(ParseBalanceText(c.text), c.expected) << c.text;
     }
 }
 
