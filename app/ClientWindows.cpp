@@ -7,6 +7,7 @@
 #include "app/TController.h"
 #include "games/cards/BlackjackScreen.h"
 #include "games/machines/roulette/RouletteScreen.h"
+#include "games/machines/vpoker/VpokerScreen.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
@@ -47,6 +48,7 @@ void TClientWindows::Create()
     if (Controller) {
         Controller->Game(kBlackjackScreen) = MakeBlackjackScreen(*form_);
         Controller->Game(kRouletteScreen) = MakeRouletteScreen(*form_);
+        Controller->Game(kVpokerScreen) = MakeVpokerScreen(*form_);
     }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);
