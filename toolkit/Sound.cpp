@@ -1,6 +1,8 @@
 // Playing one sound of the sound set.
 #include "toolkit/Sound.h"
 
+#include "platform/core/MessageLoop.h"
+
 #include <chrono>
 #include <thread>
 
@@ -21,8 +23,12 @@ platform::ChannelId TSound::Play(int mode, int volume) const
         volume = settings_.ClassVolume(SoundClass);
     const platform::ChannelId channel = output_.Play(Sample, volume, mode == kLoop);
     if (mode == kOnceAndWait) {
+        // The wait dispatches nothing, so a player closing the window meanwhile would wait for
+        // the announcement to end: a close request ends the wait (the sound plays on).
+        auto& loop = platform::MessageLoop::Instance();
         const auto deadline = std::chrono::steady_clock::now() + Length() + kWaitGrace;
-        while (output_.IsActive(channel) && std::chrono::steady_clock::now() < deadline)
+        while (
+            output_.IsActive(channel) && std::chrono::steady_clock::now() < deadline && !loop.QuitRequested())
             std::this_thread::sleep_for(kWaitStep);
     }
     return channel;

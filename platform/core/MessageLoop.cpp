@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <stdexcept>
@@ -280,6 +281,25 @@ std::uint64_t MessageLoop::NextTimerDue()
             next = std::min(next, state->dueMs);
     }
     return next;
+}
+
+bool MessageLoop::QuitRequested()
+{
+    assert(IsMainThread());
+    if (Terminated())
+        return true;
+    if (!eventsReady_)
+        return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return true;
+    std::array<SDL_Event, 16> pending {};
+    const int count = SDL_PeepEvents(
+        pending.data(), static_cast<int>(pending.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (pending[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+    return false;
 }
 
 bool MessageLoop::AnyPendingWithoutWaiting()

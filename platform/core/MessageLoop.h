@@ -82,6 +82,11 @@ public:
 
     bool IsMainThread() const;
 
+    // Main thread: whether the player has asked to end the program (the window's close
+    // button, the system's quit) and the request still waits to be dispatched. Lets a wait
+    // that does not dispatch (a sound played to its end) give way at once.
+    bool QuitRequested();
+
     // For the platform's window layer: sees each SDL event first and returns true when it
     // took it. An SDL_QUIT nobody takes terminates the loop.
     using EventHandler = std::function<bool(const SDL_Event&)>;

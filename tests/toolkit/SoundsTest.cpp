@@ -3,8 +3,10 @@
 #include "toolkit/Sounds.h"
 
 #include "archive/ArchiveError.h"
+#include "platform/core/MessageLoop.h"
 #include "tests/toolkit/SoundTestKit.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -155,6 +157,22 @@ TEST_F(SoundSet, WaitReturnsAtOnceWhileTheOutputIsPaused)
     EXPECT_LT(Clock::now() - start, 100ms);
     sounds.ResumeAll();
     EXPECT_TRUE(sounds.Output().IsActive(channel));
+}
+
+TEST_F(SoundSet, AWaitGivesWayWhenThePlayerClosesTheWindow)
+{
+    // The announcement keeps a close request waiting in the queue; the wait sees it and ends.
+    auto& loop = platform::MessageLoop::Instance();
+    loop.ProcessMessages(); // the event queue exists from here on
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    const auto start = Clock::now();
+    const platform::ChannelId channel = sounds.GetSound("v_red").Play(TSound::kOnceAndWait);
+    EXPECT_NE(channel, 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kEnglishRedMs / 2));
+    EXPECT_TRUE(loop.QuitRequested()) << "the request stays for the loop to dispatch";
+    SDL_FlushEvent(SDL_QUIT);
 }
 
 TEST_F(SoundSet, ANameMissingFromTheListIsAClearErrorAndNothingIsCached)
