@@ -6,6 +6,7 @@
 #include "app/Replay.h"
 #include "app/TController.h"
 #include "games/cards/BlackjackScreen.h"
+#include "games/cards/caribbean/CaribbeanScreen.h"
 #include "games/machines/roulette/RouletteScreen.h"
 #include "games/machines/vpoker/VpokerScreen.h"
 #include "lobby/Title.h"
@@ -49,6 +50,7 @@ void TClientWindows::Create()
         Controller->Game(kBlackjackScreen) = MakeBlackjackScreen(*form_);
         Controller->Game(kRouletteScreen) = MakeRouletteScreen(*form_);
         Controller->Game(kVpokerScreen) = MakeVpokerScreen(*form_);
+        Controller->Game(kCaribbeanScreen) = MakeCaribbeanScreen(*form_);
     }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);

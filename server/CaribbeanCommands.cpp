@@ -8,6 +8,9 @@
 #include "server/CaribbeanRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -29,11 +32,6 @@ CommandOutcome Refuse(std::string_view reply)
     return Lines({std::string(reply)});
 }
 
-std::uint32_t SecureBelow(std::uint32_t bound)
-{
-    return randombytes_uniform(bound);
-}
-
 // One command's work on one account's table.
 class Table
 {
@@ -41,7 +39,7 @@ public:
     Table(CaribbeanServices& shared, const SessionState& session)
         : services(shared)
         , accountId(*session.AccountId)
-        , deck(SecureBelow)
+        , deck(CaribbeanSecureRandom())
     {
         record.Deck = deck.Cards();
     }
@@ -186,10 +184,55 @@ Refusal Decide(Table& table, bool call)
 
 } // namespace
 
-void RegisterCaribbean(CommandDispatcher& dispatcher, CaribbeanServices& services)
+namespace
+{
+
+// Bytes from the system's secure source, fetched a block at a time: one system call per deck instead of one
+// per card.
+class TSecureBytes
+{
+public:
+    std::uint32_t Word()
+    {
+        if (next_ + sizeof(std::uint32_t) > block_.size()) {
+            randombytes_buf(block_.data(), block_.size());
+            next_ = 0;
+        }
+        std::uint32_t word = 0;
+        std::memcpy(&word, block_.data() + next_, sizeof word);
+        next_ += sizeof word;
+        return word;
+    }
+
+    // Uniform in 0..bound-1: words below 2^32 mod bound would favour the small results, so they are drawn
+    // again.
+    std::uint32_t Below(std::uint32_t bound)
+    {
+        const std::uint32_t skip = (0U - bound) % bound;
+        for (;;)
+            if (const std::uint32_t word = Word(); word >= skip)
+                return word % bound;
+    }
+
+private:
+    std::array<unsigned char, 1024> block_ {};
+    std::size_t next_ = block_.size();
+};
+
+} // namespace
+
+TCaribbeanDeck::RandomBelow CaribbeanSecureRandom()
 {
     if (sodium_init() < 0)
         throw std::runtime_error("the secure random source is not available");
+    auto bytes = std::make_shared<TSecureBytes>();
+    return [bytes](std::uint32_t bound) { return bytes->Below(bound); };
+}
+
+void RegisterCaribbean(CommandDispatcher& dispatcher, CaribbeanServices& services)
+{
+    // Without a secure source the server stops at start-up rather than at the first deal.
+    CaribbeanSecureRandom();
     Handler start = [&services](SessionState& session, std::string_view) {
         Table table(services, session);
         if (!table.Load())

@@ -1,6 +1,7 @@
 // The server's Caribbean stud: the commands of the client's table, checked against the stored round.
 #pragma once
 
+#include "games/cards/caribbean/CaribbeanRules.h"
 #include "server/AccountStore.h"
 #include "server/CommandDispatcher.h"
 
@@ -22,6 +23,9 @@ inline constexpr std::string_view kCaribbeanOutOfTurn = "1:Not allowed now";
 inline constexpr std::string_view kCaribbeanBadValue = "1:Bad value";
 inline constexpr std::string_view kCaribbeanNoMoney = "1:Not enough money";
 inline constexpr std::string_view kCaribbeanDamaged = "1:The round cannot be read";
+
+// The secure source the server shuffles its decks with (libsodium's unbiased draw).
+TCaribbeanDeck::RandomBelow CaribbeanSecureRandom();
 
 // Adds "start=cp", "ante=", "change=", "call", "fold" and "exit" as the game "cp". services must outlive
 // the dispatcher.

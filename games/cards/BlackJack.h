@@ -5,6 +5,7 @@
 #include "app/Amount.h"
 #include "games/cards/TBlackjackRound.h"
 #include "games/cards/TCardTable.h"
+#include "games/cards/TCardTableLink.h"
 #include "platform/core/Input.h"
 
 #include <array>
@@ -16,23 +17,7 @@ namespace korvella
 {
 
 // What blackjack takes from the rest of the client besides the card table's context.
-struct TBlackjackLink {
-    // The next reply line; an empty line with ReplyLost() set means the connection is gone.
-    std::function<std::string()> ReadReply;
-    std::function<bool()> ReplyLost;
-    // The server's balance ("account").
-    std::function<Amount()> GetAccount;
-    std::function<Amount()> Balance;
-    std::function<void(Amount)> SetBalance;
-    std::function<void()> DrawAccount;
-    // A text of the language's "All" section, and the message line it is shown on.
-    std::function<std::string(std::string_view key)> Text;
-    std::function<void(std::string_view text)> DrawMessage;
-    // The voice announcements setting.
-    std::function<bool()> VoiceAnnouncements;
-    // Takes the player back to the title after the table was left in the middle of an action.
-    std::function<void()> ReturnToTitle;
-};
+using TBlackjackLink = TCardTableLink;
 
 inline constexpr std::string_view kBadgePicture = "pix\\BlackJack\\BJpic.bmp";
 inline constexpr std::string_view kBadgeMaskPicture = "pix\\BlackJack\\BJpica.bmp";

@@ -12,6 +12,5 @@ korvella_warnings(korvella_blackjack)
 
 # Screen type 6: the table wired to the running client (window, server link, sounds, fonts, texts).
 add_library(korvella_blackjack_screen STATIC ${CMAKE_CURRENT_LIST_DIR}/BlackjackScreen.cpp)
-target_link_libraries(korvella_blackjack_screen PUBLIC korvella_blackjack korvella_shell korvella_net
-  korvella_language korvella_core)
+target_link_libraries(korvella_blackjack_screen PUBLIC korvella_blackjack korvella_cards_client)
 korvella_warnings(korvella_blackjack_screen)

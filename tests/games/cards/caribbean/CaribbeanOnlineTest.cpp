@@ -1,0 +1,295 @@
+// The Caribbean stud table against a real server over loopback TLS: our game server in the same process,
+// or the independent one written in Python from the game's description. Whole rounds are played by
+// clicks (exchanges, calls and folds), and after every call the balance the table reckoned itself must be
+// the server's, to the cent; our server's ledger adds up to the balance at the end.
+#include "games/cards/Chips.h"
+#include "games/cards/TableLayout.h"
+#include "games/cards/caribbean/CPoker.h"
+#include "server/AmountText.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+#include "tests/games/cards/BlackjackTestKit.h"
+#include "tests/server/TempDir.h"
+#include "tests/server/TlsTestClient.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvella
+{
+namespace
+{
+
+using platform::MouseButton;
+
+enum Button { kNewGame = 1, kRebet = 2, kDeal = 3, kExchange = 4, kFold = 5, kCall = 6 };
+
+class CaribbeanOnlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pictures_ = testing::BlackjackTablePictures();
+        testing::LayFelt(screen_, background_);
+        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
+    }
+
+    void TearDown() override
+    {
+        client_.reset();
+        if (server_) {
+            server_->Stop();
+            loop_.join();
+        }
+        if (python_ > 0) {
+            kill(python_, SIGTERM);
+            waitpid(python_, nullptr, 0);
+        }
+    }
+
+    void StartOurServer()
+    {
+        ServerConfig config;
+        config.Files = ServerFiles {dir_.Path()};
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        server_ = std::make_unique<Server>(config);
+        server_->Accounts().CreateAccount(
+            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(5000));
+        port_ = server_->Port();
+        loop_ = std::thread([this] { server_->Run(false); });
+    }
+
+    // The Python server prints its port once it listens.
+    bool StartIndependentServer()
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        python_ = fork();
+        if (python_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const std::string script = KORVELLA_INDEPENDENT_SERVER;
+            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
+            const std::string key = ServerFiles {dir_.Path()}.Key().string();
+            execlp(
+                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        if (line.empty())
+            return false;
+        port_ = static_cast<std::uint16_t>(std::stoi(line));
+        return true;
+    }
+
+    std::unique_ptr<TCPoker> Connect()
+    {
+        std::string error;
+        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
+        EXPECT_TRUE(client_) << error;
+        if (!client_)
+            return nullptr;
+        EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
+        lost_ = false;
+
+        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
+        context.SendCommand = [this](const std::string& command) {
+            transcript_ += "> " + command + "\n";
+            return client_ && client_->SendLine(command);
+        };
+        TCardTableLink link;
+        link.ReadReply = [this] {
+            auto line = client_ ? client_->ReadLine() : std::nullopt;
+            if (!line) {
+                lost_ = true;
+                return std::string();
+            }
+            transcript_ += "< " + *line + "\n";
+            return *line;
+        };
+        link.ReplyLost = [this] { return lost_; };
+        link.GetAccount = [this] {
+            const std::string reply = client_->Ask("account");
+            const auto equals = reply.find('=');
+            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_TRUE(amount.has_value()) << reply;
+            EXPECT_EQ(balance_, amount.value_or(-1)) << "after round " << rounds_ << ":\n" << transcript_;
+            transcript_.clear();
+            ++settled_;
+            return amount.value_or(balance_);
+        };
+        link.Balance = [this] { return balance_; };
+        link.SetBalance = [this](Amount balance) { balance_ = balance; };
+        link.Text = [](std::string_view key) { return std::string(key); };
+        link.ReturnToTitle = [this] { ++left_; };
+        return std::make_unique<TCPoker>(context, link, SeededRandom(3));
+    }
+
+    static void Press(TCPoker& game, int button)
+    {
+        const TPoint probe
+            = CaribbeanPokerLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
+        const TPoint origin = CaribbeanPokerLayout().Panel.HitOrigin;
+        game.CaribbeanMouseMove(origin.X + probe.X, origin.Y + probe.Y);
+        game.CaribbeanMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
+    }
+
+    static void Chip(TCPoker& game, int chip)
+    {
+        const auto& area = kTrayClickAreas.at(static_cast<std::size_t>(chip - 1));
+        game.CaribbeanMouseDown(MouseButton::Left, area.Left + 2, area.Top + 2);
+    }
+
+    static void Choose(TCPoker& game, int column)
+    {
+        static constexpr std::array<int, 5> kX {280, 340, 400, 460, 520};
+        game.CaribbeanMouseDown(MouseButton::Left, kX.at(static_cast<std::size_t>(column - 1)), 390);
+    }
+
+    // Antes the table: a 5 chip, sometimes a 10 as well.
+    void Bet(TCPoker& game, std::mt19937& random)
+    {
+        Chip(game, 2);
+        if (random() % 3 == 0)
+            Chip(game, 3);
+    }
+
+    // Exchanges up to twice, some cards at random.
+    void Exchanges(TCPoker& game, std::mt19937& random)
+    {
+        while (game.ExchangeCount() <= kCaribbeanLastExchange && random() % 2 == 0) {
+            for (int column = 1; column <= kCaribbeanCards; ++column)
+                if (random() % 3 == 0)
+                    Choose(game, column);
+            if (std::none_of(game.Chosen().begin(), game.Chosen().end(), [](bool chosen) { return chosen; }))
+                Choose(game, 1 + static_cast<int>(random() % kCaribbeanCards));
+            if (!game.Table().Buttons().States().Enabled(kExchange)) {
+                // Not affordable with the call still to pay: the cards are kept after all.
+                for (int column = 1; column <= kCaribbeanCards; ++column)
+                    if (game.Chosen()[static_cast<std::size_t>(column - 1)])
+                        Choose(game, column);
+                break;
+            }
+            Press(game, kExchange);
+        }
+    }
+
+    // Plays rounds with random antes, exchanges, calls and folds.
+    void PlayRounds(TCPoker& game, int count)
+    {
+        std::mt19937 random(1217);
+        int folds = 0;
+        for (rounds_ = 0; rounds_ < count && left_ == 0; ++rounds_) {
+            if (rounds_ > 0)
+                Press(game, kNewGame);
+            Bet(game, random);
+            Press(game, kDeal);
+            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << transcript_;
+            Exchanges(game, random);
+            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << transcript_;
+            if (random() % 4 == 0) {
+                Press(game, kFold);
+                ++folds;
+            } else {
+                Press(game, kCall);
+            }
+            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(game.Phase(), CaribbeanPhase::Settled) << "round " << rounds_;
+        }
+        EXPECT_EQ(settled_ + folds, count);
+        EXPECT_GT(folds, 0);
+    }
+
+    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
+    platform::Surface screen_ {800, 600};
+    platform::Surface background_ {800, 600};
+    TempDir dir_;
+    std::unique_ptr<Server> server_;
+    std::thread loop_;
+    pid_t python_ = 0;
+    std::uint16_t port_ = 0;
+    std::unique_ptr<TlsTestClient> client_;
+    bool lost_ = false;
+    int left_ = 0;
+    int rounds_ = 0;
+    int settled_ = 0;
+    Amount balance_ = WholeUnits(5000);
+    std::string transcript_;
+};
+
+TEST_F(CaribbeanOnlineTest, TableAndOurServerAgreeOnEveryRound)
+{
+    StartOurServer();
+    auto game = Connect();
+    ASSERT_TRUE(game);
+    game->EnterCaribbean();
+    ASSERT_TRUE(game->Table().Online);
+    PlayRounds(*game, 40);
+    game->LeaveCaribbean();
+    client_.reset();
+    const auto account = server_->Accounts().FindAccount("ann");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(server_->Accounts().LedgerTotal(account->Id), account->Balance);
+}
+
+TEST_F(CaribbeanOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
+{
+    ASSERT_TRUE(StartIndependentServer());
+    auto game = Connect();
+    ASSERT_TRUE(game);
+    game->EnterCaribbean();
+    ASSERT_TRUE(game->Table().Online);
+    PlayRounds(*game, 40);
+    game->LeaveCaribbean();
+}
+
+TEST_F(CaribbeanOnlineTest, RoundCutOffByADroppedConnectionIsResumedOnTheNextEntry)
+{
+    StartOurServer();
+    auto game = Connect();
+    ASSERT_TRUE(game);
+    game->EnterCaribbean();
+    Chip(*game, 3);
+    Press(*game, kDeal);
+    ASSERT_EQ(game->Phase(), CaribbeanPhase::Playing);
+    Choose(*game, 2);
+    Press(*game, kExchange);
+    ASSERT_EQ(game->ExchangeCount(), 2);
+    const TCaribbeanHand dealt = game->PlayerCards();
+    const TCardValue up = game->DealerCards()[0];
+    // The connection drops: the next decision finds no one and the table is left.
+    client_->Abandon();
+    Press(*game, kCall);
+    EXPECT_EQ(left_, 1);
+    EXPECT_FALSE(game->Table().Entered());
+
+    auto again = Connect();
+    ASSERT_TRUE(again);
+    balance_ = WholeUnits(4980);
+    again->EnterCaribbean();
+    ASSERT_EQ(again->Phase(), CaribbeanPhase::Playing);
+    EXPECT_EQ(again->PlayerCards(), dealt);
+    EXPECT_EQ(again->DealerCards()[0], up);
+    EXPECT_EQ(again->ExchangeCount(), 2);
+    EXPECT_EQ(again->Ante(), 10);
+    Press(*again, kCall);
+    EXPECT_EQ(again->Phase(), CaribbeanPhase::Settled);
+    EXPECT_EQ(settled_, 1);
+}
+
+} // namespace
+} // namespace korvella
