@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace korvella
 {
@@ -27,6 +29,24 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& 
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The C++ sources of the folder that holds `definedIn` (a path as the compiler named the group's
+// file: absolute, or relative to the repository), in name order so the key is stable.
+std::vector<std::filesystem::path> TopicSources(const std::string& definedIn, const TAssetContext& context)
+{
+    std::filesystem::path group(definedIn);
+    if (!std::filesystem::exists(group))
+        group = context.SourceDir / definedIn;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(group.parent_path(), error)) {
+        const std::string extension = item.path().extension().string();
+        if (item.is_regular_file() && (extension == ".cpp" || extension == ".h"))
+            files.push_back(item.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
 
 TAssetCache::TAssetCache(std::filesystem::path directory, std::string kitFingerprint)
@@ -43,13 +63,14 @@ std::string TAssetCache::KeyOf(const TAssetEntry& entry, const TAssetContext& co
     hash.Add(entry.Name);
     hash.Add(std::to_string(static_cast<int>(entry.Mode)));
     hash.Add(entry.Parameters);
-    // The group's own code decides the content as much as its data files do.
-    if (!entry.DefinedIn.empty()) {
-        auto code = ReadWhole(entry.DefinedIn);
-        if (!code)
-            code = ReadWhole(context.SourceDir / entry.DefinedIn);
-        hash.Add(code ? std::span<const std::uint8_t>(*code) : std::span<const std::uint8_t>());
-    }
+    // The group's code decides the content as much as its data files do, and a group draws with
+    // helpers of its own topic folder: every source file beside the group's is part of the key.
+    if (!entry.DefinedIn.empty())
+        for (const std::filesystem::path& file : TopicSources(entry.DefinedIn, context)) {
+            hash.Add(file.filename().string());
+            const auto code = ReadWhole(file);
+            hash.Add(code ? std::span<const std::uint8_t>(*code) : std::span<const std::uint8_t>());
+        }
     for (const std::string& input : entry.Inputs) {
         hash.Add(input);
         const auto bytes = ReadWhole(context.Source(input));

@@ -13,8 +13,8 @@
 //     KORVELLA_ASSET_GROUP(AddCardPictures);
 //
 // An entry is made again only when its cache key changes: its name, mode, parameters, the bytes
-// of its inputs, the group's own source file and the generator kit. Anything else that decides
-// the content (a size, a seed, a text) belongs in Parameters.
+// of its inputs, the C++ sources of the group's topic folder and the generator kit. Anything else that
+// decides the content (a size, a seed, a text) belongs in Parameters.
 #pragma once
 
 #include "archive/ArchiveWriter.h"

@@ -81,6 +81,11 @@ TEST_F(AssetKitTest, OnlyEntriesWhoseInputsChangedAreMadeAgain)
     Build(fourth);
     EXPECT_EQ(fourth.Made, 2u);
 
+    folder.Write("source/Paint.h", test::ToBytes("// a drawing helper")); // code beside the group's
+    TAssetBuildReport fifth;
+    Build(fifth);
+    EXPECT_EQ(fifth.Made, 2u);
+
     TDataStream reader;
     reader.OpenArchive(folder.Write("out.dat", changed));
     EXPECT_EQ(reader.GetStream("DATA\\A.TXT").Text(), "alpha, changed");
