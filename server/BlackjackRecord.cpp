@@ -1,8 +1,7 @@
 // Writing and reading the stored blackjack record, checking every field on the way in.
 #include "server/BlackjackRecord.h"
 
-#include <charconv>
-#include <map>
+#include "server/RecordFields.h"
 
 namespace korvella
 {
@@ -20,15 +19,6 @@ std::string Codes(std::span<const TCardValue> cards)
     return text;
 }
 
-std::optional<int> Number(std::string_view text, int low, int high)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc {} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 // Fills cards from codes; false when a code is no card or there are too many.
 bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& cards, int& count)
 {
@@ -42,22 +32,6 @@ bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& ca
         cards[i] = *card;
     }
     return true;
-}
-
-std::map<std::string, std::string, std::less<>> Fields(std::string_view text)
-{
-    std::map<std::string, std::string, std::less<>> fields;
-    while (!text.empty()) {
-        const auto space = text.find(' ');
-        const std::string_view token = text.substr(0, space);
-        text = space == std::string_view::npos ? std::string_view {} : text.substr(space + 1);
-        const auto equals = token.find('=');
-        if (equals == std::string_view::npos)
-            fields.emplace(std::string(token), "");
-        else
-            fields.emplace(std::string(token.substr(0, equals)), std::string(token.substr(equals + 1)));
-    }
-    return fields;
 }
 
 } // namespace
@@ -84,13 +58,8 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
 {
     if (text.substr(0, kVersion.size()) != kVersion)
         return std::nullopt;
-    const auto fields = Fields(text.substr(kVersion.size()));
-    const auto field = [&fields](std::string_view key) -> std::optional<std::string_view> {
-        const auto found = fields.find(key);
-        if (found == fields.end())
-            return std::nullopt;
-        return std::string_view(found->second);
-    };
+    const RecordFields fields(text.substr(kVersion.size()));
+    const auto field = [&fields](std::string_view key) { return fields.Field(key); };
 
     const auto shoeText = field("shoe");
     const auto step = field("step");
@@ -101,10 +70,10 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
     if (!shoeText || !step || !current || !insurance || !dealerCount || !dealer)
         return std::nullopt;
     auto shoe = BlackjackShoe::Load(*shoeText);
-    const auto stepValue = Number(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
-    const auto currentValue = Number(*current, 0, kRestartHand);
-    const auto insuranceValue = Number(*insurance, 0, 2);
-    const auto dealerCountValue = Number(*dealerCount, 0, kMaxHandCards);
+    const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
+    const auto currentValue = RecordNumber(*current, 0, kRestartHand);
+    const auto insuranceValue = RecordNumber(*insurance, 0, 2);
+    const auto dealerCountValue = RecordNumber(*dealerCount, 0, kMaxHandCards);
     if (!shoe || !stepValue || !currentValue || !insuranceValue || !dealerCountValue)
         return std::nullopt;
 
@@ -128,7 +97,7 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
         if (firstComma == std::string_view::npos || secondComma != firstComma + 5)
             return std::nullopt;
         TBlackjackHand& hand = round.Hand(h);
-        const auto bet = Number(handText->substr(0, firstComma), 0, 2 * kMaxBoxBet);
+        const auto bet = RecordNumber(handText->substr(0, firstComma), 0, 2 * kMaxBoxBet);
         const std::string_view flags = handText->substr(firstComma + 1, 4);
         if (!bet || flags.find_first_not_of("01") != std::string_view::npos
             || !ReadCodes(handText->substr(secondComma + 1), hand.Cards, hand.Count))

@@ -28,6 +28,20 @@ void CommandDispatcher::RegisterGameCommand(const std::string& game, std::string
     games[game].insert_or_assign(std::move(key), Entry {Access::LoggedIn, std::move(handler)});
 }
 
+void CommandDispatcher::RegisterGameLeave(const std::string& game, LeaveHandler leave)
+{
+    leaves.insert_or_assign(game, std::move(leave));
+}
+
+void CommandDispatcher::LeaveActiveGame(SessionState& session) const
+{
+    const std::string game = std::move(session.ActiveGame);
+    session.ActiveGame.clear();
+    const auto leave = leaves.find(game);
+    if (leave != leaves.end() && session.LoggedIn())
+        leave->second(session);
+}
+
 const CommandDispatcher::Entry* CommandDispatcher::Find(
     const SessionState& session, const Command& command) const
 {
@@ -58,8 +72,11 @@ CommandOutcome CommandDispatcher::Dispatch(SessionState& session, std::string_vi
         return {{std::string(kUnknownReply)}, {}, false};
     if (entry->access == Access::LoggedIn && !session.LoggedIn())
         return {{std::string(kNotLoggedInReply)}, {}, false};
-    if (command.Key == kStartKey)
+    if (command.Key == kStartKey) {
+        if (session.ActiveGame != command.Argument)
+            LeaveActiveGame(session);
         session.ActiveGame = std::string(command.Argument);
+    }
     return entry->handler(session, command.Argument);
 }
 

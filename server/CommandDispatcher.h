@@ -54,6 +54,12 @@ public:
     // on the game's commands go to it before the general ones. Game commands need a login.
     void RegisterGame(std::string game, Handler start);
     void RegisterGameCommand(const std::string& game, std::string key, Handler handler);
+    // What a game does when a logged-in session leaves it without saying so: another game is started on
+    // the connection, or the connection ends. A game settles there what its player left behind.
+    using LeaveHandler = std::function<void(SessionState&)>;
+    void RegisterGameLeave(const std::string& game, LeaveHandler leave);
+    // Runs the active game's leave handler (if it has one) and forgets the active game.
+    void LeaveActiveGame(SessionState& session) const;
 
     // Handles one line; an unknown command or one that needs a login the session lacks gets one refusal
     // line, so every command that expects an answer still gets exactly one.
@@ -77,6 +83,7 @@ private:
     EntryMap entries;
     // Per game: its start handler under the key "start=", and its other commands.
     std::unordered_map<std::string, EntryMap, KeyHash, std::equal_to<>> games;
+    std::unordered_map<std::string, LeaveHandler, KeyHash, std::equal_to<>> leaves;
 };
 
 // Runs a deferred outcome to its end on the calling thread; for tools and tests that have no event loop.

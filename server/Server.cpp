@@ -59,6 +59,8 @@ Server::Server(ServerConfig chosen)
     RegisterRoulette(dispatcher, roulette);
     vpoker.Log = [this](std::string_view message) { Log(message); };
     RegisterVpoker(dispatcher, vpoker);
+    war.Log = [this](std::string_view message) { Log(message); };
+    RegisterWar(dispatcher, war);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);

@@ -11,6 +11,7 @@
 #include "server/ServerConfig.h"
 #include "server/Session.h"
 #include "server/VpokerCommands.h"
+#include "server/WarCommands.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
@@ -60,6 +61,7 @@ private:
     CaribbeanServices caribbean {store, {}};
     RouletteServices roulette {store};
     VpokerServices vpoker {store, {}, {}};
+    WarServices war {store, {}};
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;

@@ -201,6 +201,14 @@ void Session::Close()
     std::error_code ignored;
     stream.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream.lowest_layer().close(ignored);
+    // The player is gone: a game settles what it left on the table.
+    try {
+        settings.Dispatcher.LeaveActiveGame(state);
+    } catch (const std::exception& failure) {
+        if (settings.Log)
+            settings.Log(
+                std::string("leaving the game failed for ") + state.PeerAddress + ": " + failure.what());
+    }
 }
 
 } // namespace korvella
