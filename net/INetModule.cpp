@@ -22,6 +22,7 @@ TInet::TInet(InetSettings settings)
     : settings_(std::move(settings))
     , pingTimer_([this] { KeepAlive(); }, settings_.PingInterval)
     , reconnectTimer_([this] { AttemptConnection(); }, settings_.ReconnectInterval)
+    , backoff_({.MaxMs = settings_.ReconnectMaxInterval})
 {
     OnLine = [this](const std::string& line) { HandleLine(line); };
 }
@@ -170,18 +171,23 @@ void TInet::AttemptConnection()
     }
     lastError_.clear();
     lastFailure_ = platform::ConnectFailure::None;
+    backoff_.Reset();
     client_ = std::move(result.Socket);
     HandleConnected();
 }
 
 void TInet::AttemptFailed(platform::ConnectFailure failure, std::string error)
 {
-    // Retries come every millisecond: a failure is said once, and again only when it changes.
+    // Retries keep coming while the server is away: a failure is said once, and again only when it changes.
     if (error != lastError_)
         std::cerr << "korvella: cannot connect to the game server: " << error << "\n";
     lastError_ = std::move(error);
     lastFailure_ = failure;
-    reconnectTimer_.SetEnabled(settings_.ReconnectInterval != 0);
+    // Each failed attempt waits longer before the next, up to a few seconds.
+    if (settings_.ReconnectInterval != 0) {
+        reconnectTimer_.SetInterval(backoff_.NextDelayMs());
+        reconnectTimer_.SetEnabled(true);
+    }
     if (OnConnectFailed) {
         OnConnectFailed();
     }

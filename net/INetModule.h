@@ -4,6 +4,7 @@
 #include "app/Amount.h"
 #include "net/ClientHandleThread.h"
 #include "net/InetSettings.h"
+#include "net/ReconnectBackoff.h"
 #include "net/ReplyBuffer.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/tls/TlsClientSocket.h"
@@ -53,7 +54,7 @@ public:
     // not a number (or was lost: see ReplyLost()).
     Amount GetAccount();
 
-    // Makes a connection attempt follow at once; from then on retries come every millisecond.
+    // Makes a connection attempt follow at once; failed attempts are retried with growing waits.
     void ConnectNow();
     // Ends the connection for good: no reconnection follows.
     void Close();
@@ -106,6 +107,7 @@ private:
     platform::ConnectFailure lastFailure_ = platform::ConnectFailure::None;
     platform::Timer pingTimer_;
     platform::Timer reconnectTimer_;
+    ReconnectBackoff backoff_;
 };
 
 // The client's connection, created by start-up (app/Startup.cpp); null outside its lifetime.

@@ -331,6 +331,19 @@ TEST_F(InetTest, ARejectedCertificateIsAFailedAttempt)
     }
 }
 
+TEST_F(InetTest, FailedAttemptsAreRetriedWithGrowingWaits)
+{
+    // A server that refuses every attempt: retrying every millisecond would make hundreds of attempts in
+    // a second and a half; the waits of a quarter, a half and a whole second allow a handful.
+    ScriptedTlsPeer impostor(pki_->Untrusted());
+    TInet inet(SettingsFor(impostor.Port()));
+    inet.ConnectNow();
+    PumpFor(1500ms);
+    EXPECT_GE(impostor.HandshakeFailures(), 2);
+    EXPECT_LE(impostor.HandshakeFailures(), 6);
+    inet.Close();
+}
+
 TEST_F(InetTest, DestroyedWhileLinesAreOnTheirWay)
 {
     auto server = Connect();
