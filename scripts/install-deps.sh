@@ -15,6 +15,8 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libfreetype-dev libcairo2-dev fonts-liberation2
   # archive, network, storage, secrets
   libbz2-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libsodium-dev libasio-dev libsecret-1-dev
+  # Unicode normalisation of account names on the server
+  libicu-dev
   # sounds and voices for the asset generator
   espeak-ng libespeak-ng-dev libvorbis-dev libogg-dev sox
   # tests and benchmarks

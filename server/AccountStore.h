@@ -1,17 +1,13 @@
-// Player accounts and their money, kept in one SQLite file.
+// Player accounts, their money and their games' unfinished rounds: what every store of the server offers.
 #pragma once
 
 #include "app/Amount.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace korvella
 {
@@ -30,62 +26,56 @@ struct AccountRecord {
     Amount Balance = 0;
 };
 
+// One account's round of one game as last stored. Every write of a round raises its version, so a writer
+// that read version v can tell whether anyone (another session, another server process) wrote since.
+struct StoredRound {
+    // Empty when the account has no round of this game.
+    std::string State;
+    // 0 when no round of this game was ever stored for the account.
+    std::int64_t Version = 0;
+};
+
+// The highest balance money may bring an account to from outside a game (an opening balance, a credit).
+// It lies far below the top of the amount range, so every round a balance up to it can stake also settles.
+inline constexpr Amount kMaxBalance = 1'000'000'000'000'000'000; // 100,000,000,000,000.00
+
 // Every balance change is one transaction that writes the new balance and a ledger row together, so a
-// crash leaves either both or neither. Balances never go below zero. The tables use only column types and
-// statements that PostgreSQL reads the same way, so a server on PostgreSQL can share the schema. Not safe
-// for use from several threads at once; the server touches it only from its event loop.
+// crash leaves either both or neither. Balances never go below zero. A round is written only when it is
+// still the version the writer read, in the same transaction as its money, so two servers sharing a store
+// can never both apply a command. Implementations are safe to call from several threads.
 class AccountStore
 {
 public:
-    // Opens or creates the store at path (":memory:" for a private in-memory one). Throws StoreError with a
-    // message that names the file.
-    explicit AccountStore(const std::string& path);
-    ~AccountStore();
-    AccountStore(const AccountStore&) = delete;
-    AccountStore& operator=(const AccountStore&) = delete;
+    virtual ~AccountStore() = default;
 
-    // Names are 1..64 printable characters without ":" (the login line separates name and password with
-    // it) and without leading or trailing spaces.
+    // Names are 1..64 printable characters of UTF-8 without ":" (the login line separates name and password
+    // with it) and without leading or trailing spaces; see server/AccountName.h for their form.
     static bool IsValidName(std::string_view name);
 
-    // Adds an account; throws StoreError when the name is taken or invalid or the balance is negative.
-    std::int64_t CreateAccount(std::string_view name, std::string_view passwordHash, Amount balance);
+    // Adds an account; throws StoreError when the name is taken or invalid or the balance is negative or
+    // above kMaxBalance.
+    virtual std::int64_t CreateAccount(std::string_view name, std::string_view passwordHash, Amount balance)
+        = 0;
 
-    std::optional<AccountRecord> FindAccount(std::string_view name);
-    std::optional<Amount> Balance(std::int64_t accountId);
+    virtual std::optional<AccountRecord> FindAccount(std::string_view name) = 0;
+    virtual std::optional<Amount> Balance(std::int64_t accountId) = 0;
 
-    enum class ChangeResult { Applied, NoSuchAccount, InsufficientFunds };
+    enum class ChangeResult { Applied, NoSuchAccount, InsufficientFunds, RoundChanged };
     // Adds delta (negative for a stake) to the balance and records why; nothing changes unless all of it can.
-    ChangeResult ChangeBalance(std::int64_t accountId, Amount delta, std::string_view reason);
+    virtual ChangeResult ChangeBalance(std::int64_t accountId, Amount delta, std::string_view reason) = 0;
 
-    // A game's unfinished round, kept per account and game so a restarted server can resume it.
-    std::optional<std::string> GameState(std::int64_t accountId, std::string_view game);
-    // The balance change (none when delta is 0) and the game's new round state (an empty state forgets the
-    // round) in one transaction: a stake is never taken without its round, nor a round settled unpaid.
-    ChangeResult ChangeBalanceAndState(std::int64_t accountId, Amount delta, std::string_view reason,
-        std::string_view game, std::string_view state);
+    // A game's round, kept per account and game so a restarted server resumes it.
+    virtual StoredRound LoadRound(std::int64_t accountId, std::string_view game) = 0;
+    // Stores the game's new round (an empty state forgets it) and the balance change (none when delta is
+    // 0) in one transaction, but only while the stored round is still at loadedVersion: otherwise nothing
+    // changes and the result is RoundChanged. A stake is never taken without its round, nor a round
+    // settled unpaid, nor one round settled twice.
+    virtual ChangeResult CommitRound(std::int64_t accountId, std::string_view game,
+        std::int64_t loadedVersion, std::string_view state, Amount delta, std::string_view reason)
+        = 0;
 
     // The sum of the ledger rows of an account, for checking that balance and ledger agree.
-    Amount LedgerTotal(std::int64_t accountId);
-
-private:
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-    struct DatabaseDeleter {
-        void operator()(sqlite3* database) const;
-    };
-
-    // Inside an open transaction: replaces (or, with an empty state, removes) a game's round.
-    void StoreGameState(std::int64_t accountId, std::string_view game, std::string_view state);
-    Statement Prepare(const char* sql);
-    void Execute(const char* sql);
-    [[noreturn]] void Fail(std::string_view what);
-
-    std::string path;
-    std::unique_ptr<sqlite3, DatabaseDeleter> database;
-    Statement balanceQuery;
+    virtual Amount LedgerTotal(std::int64_t accountId) = 0;
 };
 
 } // namespace korvella

@@ -79,10 +79,11 @@ public:
     // False (with the refusal in Outcome()) when the stored round cannot be read.
     bool Load()
     {
-        const auto stored = services.Accounts.GameState(accountId, kBlackjackGame);
-        if (!stored)
+        const StoredRound stored = services.Accounts.LoadRound(accountId, kBlackjackGame);
+        loadedVersion = stored.Version;
+        if (stored.State.empty())
             return true;
-        auto loaded = BlackjackRecord::Load(*stored);
+        auto loaded = BlackjackRecord::Load(stored.State);
         if (!loaded) {
             if (services.Log)
                 services.Log("blackjack round of account " + std::to_string(accountId) + " cannot be read");
@@ -125,15 +126,18 @@ public:
         round.Reset();
     }
 
-    // Stores the round and the money together, then gives the replies.
+    // Stores the round and the money together, then gives the replies. When the round changed since it was
+    // loaded (the same account playing through another server), this command's step is void.
     CommandOutcome Commit(std::string_view reason)
     {
-        switch (services.Accounts.ChangeBalanceAndState(
-            accountId, delta, reason, kBlackjackGame, record.Save())) {
+        switch (services.Accounts.CommitRound(
+            accountId, kBlackjackGame, loadedVersion, record.Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
             return Lines(std::move(lines));
         case AccountStore::ChangeResult::InsufficientFunds:
             return Lines({std::string(kBlackjackNoMoney)});
+        case AccountStore::ChangeResult::RoundChanged:
+            return Lines({std::string(kBlackjackOutOfTurn)});
         case AccountStore::ChangeResult::NoSuchAccount:
             break;
         }
@@ -143,6 +147,7 @@ public:
 private:
     BlackjackServices& services;
     std::int64_t accountId;
+    std::int64_t loadedVersion = 0;
     BlackjackRecord record;
     std::vector<std::string> lines;
     Amount delta = 0;

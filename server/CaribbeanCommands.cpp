@@ -47,10 +47,11 @@ public:
     // False when the stored round cannot be read (reported to the operator).
     bool Load()
     {
-        const auto stored = services.Accounts.GameState(accountId, kCaribbeanGame);
-        if (!stored)
+        const StoredRound stored = services.Accounts.LoadRound(accountId, kCaribbeanGame);
+        loadedVersion = stored.Version;
+        if (stored.State.empty())
             return true;
-        auto loaded = CaribbeanRecord::Load(*stored);
+        auto loaded = CaribbeanRecord::Load(stored.State);
         if (!loaded) {
             if (services.Log)
                 services.Log("caribbean round of account " + std::to_string(accountId) + " cannot be read");
@@ -78,17 +79,20 @@ public:
         record = CaribbeanRecord {};
     }
 
-    // Stores the round and the money together, then gives the reply.
+    // Stores the round and the money together, then gives the reply. When the round changed since it was
+    // loaded (the same account playing through another server), this command's step is void.
     CommandOutcome Commit(std::string_view reason)
     {
         record.Deck = deck.Cards();
         record.DeckPosition = deck.Position();
-        switch (services.Accounts.ChangeBalanceAndState(
-            accountId, delta, reason, kCaribbeanGame, record.Save())) {
+        switch (services.Accounts.CommitRound(
+            accountId, kCaribbeanGame, loadedVersion, record.Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
             return Lines(std::move(lines));
         case AccountStore::ChangeResult::InsufficientFunds:
             return Refuse(kCaribbeanNoMoney);
+        case AccountStore::ChangeResult::RoundChanged:
+            return Refuse(kCaribbeanOutOfTurn);
         case AccountStore::ChangeResult::NoSuchAccount:
             break;
         }
@@ -98,6 +102,7 @@ public:
 private:
     CaribbeanServices& services;
     std::int64_t accountId;
+    std::int64_t loadedVersion = 0;
     CaribbeanRecord record;
     TCaribbeanDeck deck;
     std::vector<std::string> lines;

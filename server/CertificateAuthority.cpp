@@ -1,6 +1,8 @@
 // Key and certificate generation with OpenSSL.
 #include "server/CertificateAuthority.h"
 
+#include "server/FolderPermissions.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -171,7 +173,7 @@ void CertificateAuthority::CreateLocal(const ServerFiles& files)
     AddExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
     Sign(server.get(), caKey.get());
 
-    std::filesystem::create_directories(files.Dir);
+    CreatePrivateFolder(files.Dir);
     WriteNewFile(files.Key(), ToPem(serverKey.get()), kSecretMode);
     WriteNewFile(files.Certificate(), ToPem(server.get()) + ToPem(ca.get()), kPublicMode);
     WriteNewFile(files.CaCertificate(), ToPem(ca.get()), kPublicMode);

@@ -20,12 +20,12 @@ void CommandDispatcher::Register(std::string key, Access access, Handler handler
 void CommandDispatcher::RegisterGame(std::string game, Handler start)
 {
     games[std::move(game)].insert_or_assign(
-        std::string(kStartKey), Entry {Access::LoggedIn, std::move(start)});
+        std::string(kStartKey), Entry {Access::LoggedIn, std::move(start), true});
 }
 
 void CommandDispatcher::RegisterGameCommand(const std::string& game, std::string key, Handler handler)
 {
-    games[game].insert_or_assign(std::move(key), Entry {Access::LoggedIn, std::move(handler)});
+    games[game].insert_or_assign(std::move(key), Entry {Access::LoggedIn, std::move(handler), true});
 }
 
 void CommandDispatcher::RegisterGameLeave(const std::string& game, LeaveHandler leave)
@@ -77,17 +77,40 @@ CommandOutcome CommandDispatcher::Dispatch(SessionState& session, std::string_vi
             LeaveActiveGame(session);
         session.ActiveGame = std::string(command.Argument);
     }
-    return entry->handler(session, command.Argument);
+    if (!entry->onStore)
+        return entry->handler(session, command.Argument);
+    // The entry lives as long as the dispatcher and the session waits for its store step, so both may be
+    // used from the store thread.
+    CommandOutcome outcome;
+    outcome.OnStore = [entry, &session, argument = std::string(command.Argument)] {
+        return entry->handler(session, argument);
+    };
+    return outcome;
+}
+
+std::vector<std::string> CommandDispatcher::Words() const
+{
+    std::vector<std::string> words;
+    for (const auto& [key, entry] : entries)
+        words.push_back(key);
+    for (const auto& [game, commands] : games)
+        for (const auto& [key, entry] : commands)
+            words.push_back(key == kStartKey ? key + game : key);
+    return words;
 }
 
 CommandOutcome RunToCompletion(CommandOutcome outcome)
 {
-    while (outcome.Deferred) {
-        auto finish = outcome.Deferred();
+    while (outcome.OnStore || outcome.Deferred) {
         auto lines = std::move(outcome.Lines);
-        outcome = finish();
+        const bool closeAfter = outcome.CloseAfter;
+        if (outcome.OnStore)
+            outcome = outcome.OnStore();
+        else
+            outcome = outcome.Deferred()();
         lines.insert(lines.end(), outcome.Lines.begin(), outcome.Lines.end());
         outcome.Lines = std::move(lines);
+        outcome.CloseAfter = outcome.CloseAfter || closeAfter;
     }
     return outcome;
 }

@@ -22,17 +22,23 @@ struct Command {
 Command ParseCommand(std::string_view line);
 
 // What handling one command produced. Lines are the replies in order (possibly none: some commands are not
-// answered). Work that must not hold up the other sessions (a password hash) goes in Deferred: it runs on a
-// worker thread and gives back the step that finishes the command on the event loop; no later line of the
-// same session is handled until that step has run.
+// answered). Work that must not hold up the other sessions goes elsewhere, and no later line of the same
+// session is handled until it is done:
+//  - OnStore: anything that reads or writes the store. It runs on the store thread, where a slow or locked
+//    store delays only the sessions waiting for it, and gives back the rest of the command (replies, more
+//    steps), which the session then handles like this outcome.
+//  - Deferred: CPU work (a password hash). It runs on a worker thread and gives back the step that finishes
+//    the command on the event loop.
 struct CommandOutcome {
     using LoopStep = std::function<CommandOutcome()>;
     using WorkerStep = std::function<LoopStep()>;
+    using StoreStep = std::function<CommandOutcome()>;
 
     std::vector<std::string> Lines;
     WorkerStep Deferred;
     // Close the connection once the replies are sent.
     bool CloseAfter = false;
+    StoreStep OnStore {};
 };
 
 class CommandDispatcher
@@ -51,7 +57,9 @@ public:
 
     // Games share command words ("bet=", "newgame", "exit"), so each registers its own under its name:
     // "start=<game>" runs that game's start handler and makes it the session's active game, and from then
-    // on the game's commands go to it before the general ones. Game commands need a login.
+    // on the game's commands go to it before the general ones. Game commands need a login, and since every
+    // one of them reads or writes the store they all run as store steps (see CommandOutcome): a handler
+    // simply calls the store, on the store thread, and may change the session it is given.
     void RegisterGame(std::string game, Handler start);
     void RegisterGameCommand(const std::string& game, std::string key, Handler handler);
     // What a game does when a logged-in session leaves it without saying so: another game is started on
@@ -65,12 +73,16 @@ public:
     // line, so every command that expects an answer still gets exactly one.
     CommandOutcome Dispatch(SessionState& session, std::string_view line) const;
 
+    // Every command word registered, the games' as "start=<game>" and their own keys; for the fuzzer.
+    std::vector<std::string> Words() const;
+
 private:
     static constexpr std::string_view kStartKey = "start=";
 
     struct Entry {
         Access access;
         Handler handler;
+        bool onStore = false;
     };
     const Entry* Find(const SessionState& session, const Command& command) const;
 

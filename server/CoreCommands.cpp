@@ -5,6 +5,7 @@
 // before the first ":" of the login value; account names never contain one.
 #include "server/CoreCommands.h"
 
+#include "server/AccountName.h"
 #include "server/AmountText.h"
 #include "server/PasswordHasher.h"
 
@@ -17,6 +18,8 @@ namespace
 {
 
 using Access = CommandDispatcher::Access;
+
+constexpr std::size_t kMaxWireNameBytes = 64;
 
 CommandOutcome Reply(std::string line)
 {
@@ -37,30 +40,56 @@ CommandOutcome Login(CoreServices& services, SessionState& session, std::string_
     session.ActiveGame.clear();
 
     const auto colon = credentials.find(':');
-    const std::string name(credentials.substr(0, colon));
-    const std::string password(
-        colon == std::string_view::npos ? std::string_view {} : credentials.substr(colon + 1));
-    if (!services.Limiter.TryBegin(name, session.PeerAddress, services.Now())) {
-        Report(services, "login locked out for \"" + name + "\" from " + session.PeerAddress);
+    const std::string_view givenName = credentials.substr(0, colon);
+    const std::string_view givenPassword
+        = colon == std::string_view::npos ? std::string_view {} : credentials.substr(colon + 1);
+    // A name no account can have is refused before it is kept anywhere: the limiter's tables and the log
+    // see only names of a bounded length. (One byte of the code page is one character.)
+    const auto stored = givenName.size() <= kMaxWireNameBytes ? StoredTextFromWire(givenName) : std::nullopt;
+    if (!stored || !AccountStore::IsValidName(*stored)) {
+        Report(services, "login refused for an impossible name from " + session.PeerAddress);
+        return Reply(std::string(kLoginRefused));
+    }
+    const std::string name = *stored;
+    // A password with the code page's one unassigned byte cannot be anyone's; it is checked as sent and
+    // fails.
+    const std::string password = StoredTextFromWire(givenPassword).value_or(std::string(givenPassword));
+    const auto admission = services.Limiter.Admit(name, session.PeerAddress, services.Now());
+    switch (admission.Outcome) {
+    case LoginLimiter::Verdict::Go:
+        break;
+    case LoginLimiter::Verdict::Busy:
+        return Reply(std::string(kLoginBusy));
+    case LoginLimiter::Verdict::TooMany:
+        Report(services, "too many logins for \"" + name + "\" or from " + session.PeerAddress);
+        return Reply(std::string(kLoginTooMany));
+    case LoginLimiter::Verdict::Wait:
+        Report(services, "login held back after failures for \"" + name + "\" from " + session.PeerAddress);
         return Reply(std::string(kLoginLockedOut));
     }
+    const std::shared_ptr<LoginLimiter::Ticket> ticket = admission.Pass;
 
-    const auto account = services.Accounts.FindAccount(name);
-    std::string hash = account ? account->PasswordHash : services.DecoyHash;
-
+    // The account is looked up on the store thread, the password checked on a worker, and the session
+    // logged in back on the event loop.
     CommandOutcome outcome;
-    outcome.Deferred = [&services, &session, account, hash = std::move(hash), password, name]() {
-        const bool matches = PasswordHasher::Verify(hash, password) && account.has_value();
-        return CommandOutcome::LoopStep([&services, &session, account, matches, name]() {
-            if (!matches) {
-                Report(services, "login refused for \"" + name + "\" from " + session.PeerAddress);
-                return Reply(std::string(kLoginRefused));
-            }
-            services.Limiter.Succeeded(name, session.PeerAddress);
-            session.AccountId = account->Id;
-            session.AccountName = account->DisplayName;
-            return Reply(std::string(kLoginAccepted));
-        });
+    outcome.OnStore = [&services, &session, password, name, ticket]() {
+        const auto account = services.Accounts.FindAccount(name);
+        std::string hash = account ? account->PasswordHash : services.DecoyHash;
+        CommandOutcome check;
+        check.Deferred = [&services, &session, account, hash = std::move(hash), password, name, ticket]() {
+            const bool matches = PasswordHasher::Verify(hash, password) && account.has_value();
+            return CommandOutcome::LoopStep([&services, &session, account, matches, name, ticket]() {
+                ticket->Finish(matches, services.Now());
+                if (!matches) {
+                    Report(services, "login refused for \"" + name + "\" from " + session.PeerAddress);
+                    return Reply(std::string(kLoginRefused));
+                }
+                session.AccountId = account->Id;
+                session.AccountName = account->DisplayName;
+                return Reply(std::string(kLoginAccepted));
+            });
+        };
+        return check;
     };
     return outcome;
 }
@@ -73,10 +102,14 @@ void RegisterCoreCommands(CommandDispatcher& dispatcher, CoreServices& services)
         "ping", Access::Anyone, [](SessionState&, std::string_view) { return Reply("pong"); });
 
     dispatcher.Register("account", Access::LoggedIn, [&services](SessionState& session, std::string_view) {
-        const auto balance = services.Accounts.Balance(*session.AccountId);
-        if (!balance)
-            return Reply("1:No such account");
-        return Reply("0:account=" + FormatAmountText(*balance));
+        CommandOutcome outcome;
+        outcome.OnStore = [&services, accountId = *session.AccountId] {
+            const auto balance = services.Accounts.Balance(accountId);
+            if (!balance)
+                return Reply("1:No such account");
+            return Reply("0:account=" + FormatAmountText(*balance));
+        };
+        return outcome;
     });
 
     dispatcher.Register("mybuild=", Access::Anyone, [](SessionState& session, std::string_view value) {
@@ -92,7 +125,7 @@ void RegisterCoreCommands(CommandDispatcher& dispatcher, CoreServices& services)
     });
 
     dispatcher.Register("uname", Access::LoggedIn,
-        [](SessionState& session, std::string_view) { return Reply("0:" + session.AccountName); });
+        [](SessionState& session, std::string_view) { return Reply("0:" + WireText(session.AccountName)); });
 
     dispatcher.Register("lastbuild", Access::Anyone, [&services](SessionState&, std::string_view) {
         return Reply("0:" + std::to_string(services.NewestBuild));

@@ -19,9 +19,10 @@ void EnsureSodium()
 
 } // namespace
 
-PasswordHasher::Cost PasswordHasher::InteractiveCost()
+PasswordHasher::Cost PasswordHasher::StandardCost()
 {
-    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    constexpr std::size_t kMemoryBytes = 19 * 1024 * 1024;
+    return {2, kMemoryBytes};
 }
 
 PasswordHasher::Cost PasswordHasher::MinimumCost()

@@ -15,12 +15,13 @@ public:
         unsigned long long Operations;
         std::size_t MemoryBytes;
     };
-    // The cost for interactive logins: about a tenth of a second and 64 MiB per hash on a desktop core.
-    static Cost InteractiveCost();
+    // The cost new hashes get: OWASP's current first choice for Argon2id, 19 MiB of memory and two passes
+    // (one lane, the only one libsodium uses); a few tens of milliseconds per check on a desktop core.
+    static Cost StandardCost();
     // The smallest cost the algorithm allows; only for tests and fuzzing, where speed matters more.
     static Cost MinimumCost();
 
-    explicit PasswordHasher(Cost cost = InteractiveCost());
+    explicit PasswordHasher(Cost cost = StandardCost());
 
     // A self-describing hash string (algorithm, cost, salt, digest). Throws std::runtime_error when the
     // machine cannot spare the memory.

@@ -16,6 +16,9 @@ namespace korvella
 namespace
 {
 
+// Tries at storing a spin over the last one before the command is given up as a server error.
+constexpr int kCommitAttempts = 3;
+
 CommandOutcome Reply(std::string_view line)
 {
     return {{std::string(line)}, {}, false};
@@ -53,16 +56,24 @@ CommandOutcome Spin(RouletteServices& services, const SessionState& session, std
         throw std::logic_error("the roulette draw gave " + std::to_string(number));
     const Amount win = Winnings(*bets, number);
     const std::string record = SpinRecord(list, number, stake, win);
-    switch (services.Accounts.ChangeBalanceAndState(
-        account, win - stake, "roulette spin " + record, kRouletteGame, record)) {
-    case AccountStore::ChangeResult::Applied:
-        return Reply(SpinReply(number));
-    case AccountStore::ChangeResult::InsufficientFunds:
-        return Reply(kRouletteNoMoney);
-    case AccountStore::ChangeResult::NoSuchAccount:
-        break;
+    // The stored spin is only the last one, for the operator: a spin never depends on it, so when another
+    // server wrote one meanwhile this spin is simply stored over it (the money check is in the commit).
+    for (int attempt = 0; attempt < kCommitAttempts; ++attempt) {
+        const std::int64_t version = services.Accounts.LoadRound(account, kRouletteGame).Version;
+        switch (services.Accounts.CommitRound(
+            account, kRouletteGame, version, record, win - stake, "roulette spin " + record)) {
+        case AccountStore::ChangeResult::Applied:
+            return Reply(SpinReply(number));
+        case AccountStore::ChangeResult::InsufficientFunds:
+            return Reply(kRouletteNoMoney);
+        case AccountStore::ChangeResult::RoundChanged:
+            continue;
+        case AccountStore::ChangeResult::NoSuchAccount:
+            return Reply("1:No such account");
+        }
     }
-    return Reply("1:No such account");
+    throw std::runtime_error(
+        "the roulette spin of account " + std::to_string(account) + " kept being overtaken");
 }
 
 } // namespace

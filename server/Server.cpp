@@ -36,9 +36,11 @@ asio::ssl::context MakeTlsContext(const ServerFiles& files)
 
 Server::Server(ServerConfig chosen)
     : config(std::move(chosen))
-    , store(config.Files.Store().string())
+    , sqliteStore(config.Files.Store().string())
+    , store(sqliteStore, SealedRoundStore::LoadOrCreateKey(config.Files.RoundKey()))
     , limiter(config.LoginLimits)
     , services {store, limiter, config.NewestBuild, PasswordHasher(config.DecoyCost).Hash("decoy"), {}, {}}
+    , games(store, [this](std::string_view message) { Log(message); })
     , tls(MakeTlsContext(config.Files))
     , io(1)
     , acceptor(io)
@@ -46,21 +48,14 @@ Server::Server(ServerConfig chosen)
     , sweepTimer(io)
     , acceptRetryTimer(io)
     , workers(config.HashThreads == 0 ? 1 : config.HashThreads)
-    , sessionSettings {dispatcher, workers, config.HandshakeTimeout, config.IdleTimeout, config.WriteTimeout,
-          [this](std::string_view message) { Log(message); }}
+    , storeThread(1)
+    , sessionSettings {dispatcher, workers, storeThread, config.HandshakeTimeout, config.FirstLineTimeout,
+          config.IdleTimeout, config.WriteTimeout, [this](std::string_view message) { Log(message); }}
 {
     services.Now = [] { return LoginLimiter::Clock::now(); };
     services.Log = [this](std::string_view message) { Log(message); };
     RegisterCoreCommands(dispatcher, services);
-    blackjack.Log = [this](std::string_view message) { Log(message); };
-    RegisterBlackjack(dispatcher, blackjack);
-    caribbean.Log = [this](std::string_view message) { Log(message); };
-    RegisterCaribbean(dispatcher, caribbean);
-    RegisterRoulette(dispatcher, roulette);
-    vpoker.Log = [this](std::string_view message) { Log(message); };
-    RegisterVpoker(dispatcher, vpoker);
-    war.Log = [this](std::string_view message) { Log(message); };
-    RegisterWar(dispatcher, war);
+    RegisterGames(dispatcher, games);
 
     std::error_code error;
     const auto address = asio::ip::make_address(config.BindAddress, error);
@@ -80,6 +75,7 @@ Server::Server(ServerConfig chosen)
 Server::~Server()
 {
     workers.join();
+    storeThread.join();
 }
 
 void Server::Log(std::string_view message) const
@@ -128,22 +124,40 @@ void Server::Accept()
             });
             return;
         }
-        if (sessions.size() >= config.MaxSessions)
-            Sweep();
-        if (sessions.size() >= config.MaxSessions) {
-            std::error_code ignored;
-            socket.close(ignored);
-        } else {
-            std::error_code ignored;
+        std::error_code ignored;
+        const auto peer = socket.remote_endpoint(ignored).address().to_string();
+        if (HasRoomFor(peer)) {
             socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-            const auto peer = socket.remote_endpoint(ignored).address().to_string();
             auto session
                 = std::make_shared<Session>(TlsStream(std::move(socket), tls), peer, sessionSettings);
-            sessions.emplace(session.get(), session);
+            sessions.emplace(session.get(), Tracked {session, peer});
+            ++sessionsByAddress[peer];
             session->Start();
+        } else {
+            socket.close(ignored);
         }
         Accept();
     });
+}
+
+bool Server::HasRoomFor(const std::string& peer)
+{
+    auto full = [&] {
+        const auto found = sessionsByAddress.find(peer);
+        return sessions.size() >= config.MaxSessions
+            || (found != sessionsByAddress.end() && found->second >= config.MaxSessionsPerAddress);
+    };
+    // Closed sessions are only counted out by the sweep; before refusing, make sure they are.
+    if (full())
+        Sweep();
+    return !full();
+}
+
+void Server::CountOut(const std::string& peer)
+{
+    const auto found = sessionsByAddress.find(peer);
+    if (found != sessionsByAddress.end() && --found->second == 0)
+        sessionsByAddress.erase(found);
 }
 
 void Server::ScheduleSweep()
@@ -166,8 +180,9 @@ void Server::Sweep()
 {
     const auto now = Session::Clock::now();
     for (auto it = sessions.begin(); it != sessions.end();) {
-        const auto session = it->second.lock();
+        const auto session = it->second.Weak.lock();
         if (!session || session->IsClosed()) {
+            CountOut(it->second.Peer);
             it = sessions.erase(it);
             continue;
         }
@@ -186,8 +201,8 @@ void Server::StopOnLoop()
     std::error_code ignored;
     acceptor.close(ignored);
     signals.cancel();
-    for (const auto& [raw, weak] : sessions)
-        if (const auto session = weak.lock())
+    for (const auto& [raw, tracked] : sessions)
+        if (const auto session = tracked.Weak.lock())
             session->Shutdown();
 }
 

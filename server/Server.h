@@ -1,17 +1,14 @@
 // The game server: accepts TLS connections on one event loop and runs a session for each.
 #pragma once
 
-#include "server/AccountStore.h"
-#include "server/BlackjackCommands.h"
-#include "server/CaribbeanCommands.h"
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
+#include "server/Games.h"
 #include "server/LoginLimiter.h"
-#include "server/RouletteCommands.h"
+#include "server/SealedRoundStore.h"
 #include "server/ServerConfig.h"
 #include "server/Session.h"
-#include "server/VpokerCommands.h"
-#include "server/WarCommands.h"
+#include "server/SqliteAccountStore.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
@@ -49,30 +46,39 @@ private:
     void Accept();
     void StopOnLoop();
     void Sweep();
+    // False when the server, or the peer's address, already has as many sessions as it may.
+    bool HasRoomFor(const std::string& peer);
+    void CountOut(const std::string& peer);
     void ScheduleSweep();
     void Log(std::string_view message) const;
 
     ServerConfig config;
-    AccountStore store;
+    SqliteAccountStore sqliteStore;
+    SealedRoundStore store;
     LoginLimiter limiter;
     CoreServices services;
     CommandDispatcher dispatcher;
-    BlackjackServices blackjack {store, {}};
-    CaribbeanServices caribbean {store, {}};
-    RouletteServices roulette {store};
-    VpokerServices vpoker {store, {}, {}};
-    WarServices war {store, {}};
+    GameServices games;
     asio::ssl::context tls;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
     asio::signal_set signals;
     asio::steady_timer sweepTimer;
     asio::steady_timer acceptRetryTimer;
-    std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    struct Tracked {
+        std::weak_ptr<Session> Weak;
+        // Kept here because the session may be gone when it is counted out.
+        std::string Peer;
+    };
+    std::unordered_map<Session*, Tracked> sessions;
+    std::unordered_map<std::string, std::size_t> sessionsByAddress;
     std::uint16_t boundPort = 0;
     bool stopping = false;
     std::atomic<bool> stopRequested {false};
     asio::thread_pool workers;
+    // One thread owns every store call of the sessions, so a slow store holds up only the commands that
+    // need it, never the event loop.
+    asio::thread_pool storeThread;
     SessionSettings sessionSettings;
 };
 

@@ -1,16 +1,22 @@
 // Subcommand parsing and the work of each subcommand.
 #include "server/ServerCli.h"
 
+#include "server/AccountName.h"
 #include "server/AccountStore.h"
 #include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
+#include "server/DataFolderLock.h"
+#include "server/FolderPermissions.h"
 #include "server/PasswordHasher.h"
+#include "server/SealedRoundStore.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 
 #include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sys/resource.h>
@@ -32,10 +38,16 @@ Usage:
       Adds an account. BALANCE is decimal with up to four decimals (1000.00). To keep the password off the
       command line, pass "-" as PASSWORD or use --password-stdin (first line of standard input), or name an
       environment variable holding it with --password-env.
-  korvella-server run --dir DIR [--port PORT] [--bind ADDRESS] [--newest-build N]
-                      [--idle-timeout SECONDS] [--max-sessions N]
+  korvella-server run --dir DIR [--port PORT] [--bind ADDRESS] [--newest-build N] [LIMITS]
       Serves in the foreground until SIGINT or SIGTERM, then closes every connection and exits.
-      Defaults: port 1005, address 0.0.0.0, newest build 1003, idle timeout 180 s, 10000 sessions.
+      Defaults: port 1005, address 0.0.0.0, newest build 1003. Only one server may serve a folder.
+      LIMITS (default in brackets; times in seconds; docs/server.md explains them):
+        --idle-timeout [180]  --handshake-timeout [10]  --first-line-timeout [70]
+        --max-sessions [10000]  --max-sessions-per-address [64]  --hash-threads [one per core]
+        --login-attempts-per-address [30]  --login-attempts-per-account [10]  --login-rate-window [60]
+        --login-checks-per-address [8]  --login-checks [128]
+        --login-free-failures [3]  --login-first-delay [2]  --login-max-delay [300]
+        --login-account-ceiling [30]  --login-failure-window [900]
 
 Every subcommand accepts --help.
 )";
@@ -109,6 +121,56 @@ template<typename Number> bool ParseNumber(const std::string& text, Number& numb
     return true;
 }
 
+// The limits an operator may change on the command line; docs/server.md explains each.
+struct LimitOption {
+    const char* Name;
+    const char* Meaning;
+    long Low;
+    long High;
+    std::function<void(ServerConfig&, long)> Set;
+};
+
+const std::vector<LimitOption>& LimitOptions()
+{
+    using std::chrono::seconds;
+    auto count = [](long value) { return static_cast<std::size_t>(value); };
+    static const std::vector<LimitOption> options {
+        {"--idle-timeout", "idle timeout", 1, 86400,
+            [](ServerConfig& c, long v) { c.IdleTimeout = seconds(v); }},
+        {"--handshake-timeout", "handshake timeout", 1, 600,
+            [](ServerConfig& c, long v) { c.HandshakeTimeout = seconds(v); }},
+        {"--first-line-timeout", "first line timeout", 1, 3600,
+            [](ServerConfig& c, long v) { c.FirstLineTimeout = seconds(v); }},
+        {"--max-sessions", "session limit", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.MaxSessions = count(v); }},
+        {"--max-sessions-per-address", "session limit per address", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.MaxSessionsPerAddress = count(v); }},
+        {"--hash-threads", "number of hashing threads", 1, 256,
+            [count](ServerConfig& c, long v) { c.HashThreads = count(v); }},
+        {"--login-attempts-per-address", "login attempts per address", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.AttemptsPerAddress = count(v); }},
+        {"--login-attempts-per-account", "login attempts per account", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.AttemptsPerAccount = count(v); }},
+        {"--login-rate-window", "login rate window", 1, 86400,
+            [](ServerConfig& c, long v) { c.LoginLimits.RateWindow = seconds(v); }},
+        {"--login-checks-per-address", "password checks per address", 1, 100000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.ChecksPerAddress = count(v); }},
+        {"--login-checks", "password checks in all", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.ChecksInAll = count(v); }},
+        {"--login-free-failures", "free login failures", 0, 1000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.FreeFailures = count(v); }},
+        {"--login-first-delay", "first login delay", 1, 86400,
+            [](ServerConfig& c, long v) { c.LoginLimits.FirstDelay = seconds(v); }},
+        {"--login-max-delay", "longest login delay", 1, 86400,
+            [](ServerConfig& c, long v) { c.LoginLimits.MaxDelay = seconds(v); }},
+        {"--login-account-ceiling", "login failure ceiling per account", 1, 1000000,
+            [count](ServerConfig& c, long v) { c.LoginLimits.AccountCeiling = count(v); }},
+        {"--login-failure-window", "login failure window", 1, 86400 * 30,
+            [](ServerConfig& c, long v) { c.LoginLimits.FailureWindow = seconds(v); }},
+    };
+    return options;
+}
+
 // Every connection holds a descriptor; the usual soft limit of 1024 would cap the players well below what
 // the loop can serve, so it is raised to the hard limit the system allows.
 void RaiseDescriptorLimit()
@@ -172,7 +234,8 @@ int ServerCli::Init(const std::vector<std::string>& args)
         return Usage("init takes --dir DIR and nothing else");
     const ServerFiles files {*options.dir};
     CertificateAuthority::CreateLocal(files);
-    AccountStore store(files.Store().string());
+    SealedRoundStore::LoadOrCreateKey(files.RoundKey());
+    SqliteAccountStore store(files.Store().string());
     out << "Created the server data in " << files.Dir.string() << "\nClients trust "
         << files.CaCertificate().string() << "\n";
     return kSuccess;
@@ -199,7 +262,7 @@ int ServerCli::AddAccount(const std::vector<std::string>& args)
         return Usage(positionalPassword ? "add-account takes NAME PASSWORD BALANCE"
                                         : "add-account takes NAME BALANCE");
 
-    const std::string& name = options.positional[0];
+    const std::string& givenName = options.positional[0];
     const std::string& balanceText = options.positional.back();
     std::string password;
     if (passwordEnv) {
@@ -217,17 +280,25 @@ int ServerCli::AddAccount(const std::vector<std::string>& args)
     }
     if (password.empty())
         return Usage("the password must not be empty");
-    if (!AccountStore::IsValidName(name))
-        return Usage("invalid account name \"" + name + "\": 1 to 64 printable characters, no \":\"");
+    // Stored as the server compares what the client sends: composed UTF-8 of characters it can type.
+    const auto storedPassword = StoredTextFromUtf8(password);
+    if (!storedPassword)
+        return Usage("the password must be UTF-8 text of characters the client can type (Windows-1251)");
+    const auto stored = StoredTextFromUtf8(givenName);
+    if (!stored || !AccountStore::IsValidName(*stored))
+        return Usage("invalid account name \"" + givenName
+            + "\": 1 to 64 printable characters the client can type (Windows-1251), no \":\"");
+    const std::string& name = *stored;
     const auto balance = ParseAmountText(balanceText);
-    if (!balance || *balance < 0)
-        return Usage("invalid balance \"" + balanceText + "\": use a non-negative decimal such as 1000.00");
+    if (!balance || *balance < 0 || *balance > kMaxBalance)
+        return Usage("invalid balance \"" + balanceText
+            + "\": use a decimal from 0 to 100000000000000.00 such as 1000.00");
 
     const ServerFiles files {*options.dir};
     if (!std::filesystem::exists(files.Store()))
         throw std::runtime_error(files.Store().string() + " does not exist; run init first");
-    AccountStore store(files.Store().string());
-    const std::string hash = PasswordHasher().Hash(password);
+    SqliteAccountStore store(files.Store().string());
+    const std::string hash = PasswordHasher().Hash(*storedPassword);
     store.CreateAccount(name, hash, *balance);
     out << "Added account \"" << name << "\" with balance " << FormatAmountText(*balance) << "\n";
     return kSuccess;
@@ -235,8 +306,10 @@ int ServerCli::AddAccount(const std::vector<std::string>& args)
 
 int ServerCli::Run(const std::vector<std::string>& args)
 {
-    const Options options
-        = Parse(args, {"--port", "--bind", "--newest-build", "--idle-timeout", "--max-sessions"}, {});
+    std::vector<std::string> valued {"--port", "--bind", "--newest-build"};
+    for (const auto& limit : LimitOptions())
+        valued.emplace_back(limit.Name);
+    const Options options = Parse(args, valued, {});
     if (options.help) {
         out << kHelp;
         return kSuccess;
@@ -256,18 +329,20 @@ int ServerCli::Run(const std::vector<std::string>& args)
     if (const auto build = Value(options, "--newest-build"))
         if (!ParseNumber<std::int64_t>(*build, config.NewestBuild, 0, 999999999))
             return Usage("invalid build \"" + *build + "\"");
-    if (const auto idle = Value(options, "--idle-timeout")) {
-        long seconds = 0;
-        if (!ParseNumber<long>(*idle, seconds, 1, 86400))
-            return Usage("invalid idle timeout \"" + *idle + "\"");
-        config.IdleTimeout = std::chrono::seconds(seconds);
+    for (const auto& limit : LimitOptions()) {
+        if (const auto text = Value(options, limit.Name)) {
+            long value = 0;
+            if (!ParseNumber<long>(*text, value, limit.Low, limit.High))
+                return Usage("invalid " + std::string(limit.Meaning) + " \"" + *text + "\" ("
+                    + std::to_string(limit.Low) + " to " + std::to_string(limit.High) + ")");
+            limit.Set(config, value);
+        }
     }
-    if (const auto limit = Value(options, "--max-sessions"))
-        if (!ParseNumber<std::size_t>(*limit, config.MaxSessions, 1, 1000000))
-            return Usage("invalid session limit \"" + *limit + "\"");
     if (!std::filesystem::exists(config.Files.Store()))
         throw std::runtime_error(config.Files.Store().string() + " does not exist; run init first");
 
+    RequirePrivateFiles(config.Files);
+    const DataFolderLock folderLock(config.Files.Lock());
     RaiseDescriptorLimit();
     // A peer that vanishes while we write must cost only its own connection, never the process.
     std::signal(SIGPIPE, SIG_IGN);

@@ -5,11 +5,13 @@
 #include "server/PasswordHasher.h"
 #include "server/ServerFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace korvella
 {
@@ -24,14 +26,17 @@ struct ServerConfig {
     std::uint16_t Port = kDefaultPort;
     std::int64_t NewestBuild = kDefaultNewestBuild;
     std::size_t MaxSessions = 10000;
-    std::chrono::seconds HandshakeTimeout {15};
+    // Sessions one address may hold at once; players behind one router share it.
+    std::size_t MaxSessionsPerAddress = 64;
+    std::chrono::seconds HandshakeTimeout {10};
+    std::chrono::seconds FirstLineTimeout {70};
     std::chrono::seconds IdleTimeout {180};
     std::chrono::seconds WriteTimeout {30};
     LoginLimiter::Limits LoginLimits;
     // Cost of the decoy hash checked for unknown names; it should match the cost real accounts use.
-    PasswordHasher::Cost DecoyCost = PasswordHasher::InteractiveCost();
+    PasswordHasher::Cost DecoyCost = PasswordHasher::StandardCost();
     // Threads that check passwords, so a login never holds up other connections.
-    std::size_t HashThreads = 1;
+    std::size_t HashThreads = std::max(1u, std::thread::hardware_concurrency());
     std::function<void(std::string_view)> Log;
 };
 

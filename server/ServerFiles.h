@@ -15,6 +15,10 @@ struct ServerFiles {
     // The server's certificate followed by the authority's, as sent in the handshake.
     std::filesystem::path Certificate() const { return Dir / "server.pem"; }
     std::filesystem::path Key() const { return Dir / "server-key.pem"; }
+    // The key rounds are sealed with in the store (32 random bytes, owner-only).
+    std::filesystem::path RoundKey() const { return Dir / "round-key"; }
+    // Held by the running server so a second one on the same folder stops at once.
+    std::filesystem::path Lock() const { return Dir / "server.lock"; }
 };
 
 } // namespace korvella

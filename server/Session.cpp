@@ -1,6 +1,7 @@
-// A session handles its lines strictly one after another: it reads, answers everything it has read, sends
-// the answers, and only then reads again. That keeps replies in command order and stops a peer that never
-// reads from piling up replies in memory.
+// A session handles its lines strictly one after another and answers them in order. While a command waits
+// for the store or a worker thread it goes on reading, so a peer that leaves is noticed and its waiting work
+// dropped, but only a bounded number of lines ahead; and it reads nothing while its replies are being sent,
+// so a peer that never reads cannot pile up replies in memory.
 #include "server/Session.h"
 
 namespace korvella
@@ -11,6 +12,13 @@ namespace
 
 constexpr std::string_view kServerErrorReply = "1:Server error";
 
+CommandOutcome ServerError()
+{
+    CommandOutcome outcome;
+    outcome.Lines.emplace_back(kServerErrorReply);
+    return outcome;
+}
+
 } // namespace
 
 Session::Session(TlsStream tlsStream, std::string peerAddress, const SessionSettings& sessionSettings)
@@ -20,9 +28,20 @@ Session::Session(TlsStream tlsStream, std::string peerAddress, const SessionSett
     state.PeerAddress = std::move(peerAddress);
 }
 
+bool Session::Overdue(Clock::time_point now) const
+{
+    if (closed)
+        return false;
+    if (shuttingDown)
+        return now > closeDeadline;
+    if (writing)
+        return now > writeDeadline;
+    return !waitingForWorker && now > lineDeadline;
+}
+
 void Session::Start()
 {
-    SetDeadline(settings.HandshakeTimeout);
+    lineDeadline = Clock::now() + settings.HandshakeTimeout;
     handshaking = true;
     stream.async_handshake(
         asio::ssl::stream_base::server, [self = shared_from_this()](const std::error_code& error) {
@@ -33,6 +52,7 @@ void Session::Start()
                 self->Close();
                 return;
             }
+            self->lineDeadline = Clock::now() + self->settings.FirstLineTimeout;
             self->ReadMore();
         });
 }
@@ -40,7 +60,6 @@ void Session::Start()
 void Session::ReadMore()
 {
     reading = true;
-    SetDeadline(settings.IdleTimeout);
     stream.async_read_some(asio::buffer(readBuffer),
         [self = shared_from_this()](
             const std::error_code& error, std::size_t size) { self->OnRead(error, size); });
@@ -56,19 +75,26 @@ void Session::OnRead(const std::error_code& error, std::size_t size)
         return;
     }
     if (error) {
-        // The peer went away, possibly in the middle of a line; what it half sent is dropped with it.
+        // The peer went away, possibly in the middle of a line; what it half sent is dropped with it, and
+        // so is work still waiting for a worker.
         Close();
         return;
     }
     framer.Feed(std::string_view(readBuffer.data(), size));
-    while (auto line = framer.NextLine())
+    bool gotLine = false;
+    while (auto line = framer.NextLine()) {
         pending.push_back(std::move(*line));
+        gotLine = true;
+    }
     if (framer.CurrentFault() != LineFramer::Fault::None) {
         if (settings.Log)
             settings.Log("dropped " + state.PeerAddress + ": " + FaultText(framer.CurrentFault()));
         Close();
         return;
     }
+    // Only whole lines count as activity: a byte now and then does not keep a connection.
+    if (gotLine)
+        lineDeadline = Clock::now() + settings.IdleTimeout;
     ProcessPending();
 }
 
@@ -85,7 +111,7 @@ void Session::ProcessPending()
         } catch (const std::exception& failure) {
             if (settings.Log)
                 settings.Log(std::string("command failed for ") + state.PeerAddress + ": " + failure.what());
-            Absorb({{std::string(kServerErrorReply)}, {}, false});
+            Absorb(ServerError());
         }
     }
     Pump();
@@ -99,69 +125,104 @@ void Session::Absorb(CommandOutcome outcome)
     }
     if (outcome.CloseAfter)
         closeAfterSending = true;
-    if (outcome.Deferred)
+    if (outcome.OnStore)
+        RunOnStore(std::move(outcome.OnStore));
+    else if (outcome.Deferred)
         RunDeferred(std::move(outcome.Deferred));
+}
+
+void Session::RunOnStore(CommandOutcome::StoreStep step)
+{
+    waitingForWorker = true;
+    // The work guard keeps the event loop alive until the rest of the command is back on it.
+    asio::post(settings.Store,
+        [self = shared_from_this(), step = std::move(step),
+            guard = asio::make_work_guard(stream.get_executor())]() {
+            CommandOutcome outcome;
+            try {
+                outcome = step();
+            } catch (const std::exception& failure) {
+                if (self->settings.Log)
+                    self->settings.Log(
+                        "store step failed for " + self->state.PeerAddress + ": " + failure.what());
+                outcome = ServerError();
+            }
+            asio::post(guard.get_executor(),
+                [self, outcome = std::move(outcome)]() mutable { self->Resume(std::move(outcome)); });
+        });
 }
 
 void Session::RunDeferred(CommandOutcome::WorkerStep work)
 {
     waitingForWorker = true;
-    // The work guard keeps the event loop alive until the finishing step is back on it.
     asio::post(settings.Workers,
         [self = shared_from_this(), work = std::move(work),
             guard = asio::make_work_guard(stream.get_executor())]() {
             CommandOutcome::LoopStep finish;
-            try {
-                finish = work();
-            } catch (const std::exception&) {
-                finish = [] { return CommandOutcome {{std::string(kServerErrorReply)}, {}, false}; };
+            if (!self->gone) {
+                try {
+                    finish = work();
+                } catch (const std::exception&) {
+                    finish = [] { return ServerError(); };
+                }
             }
             asio::post(guard.get_executor(), [self, finish = std::move(finish)]() {
-                self->waitingForWorker = false;
-                if (self->closed || self->shuttingDown)
-                    return;
-                try {
-                    self->Absorb(finish());
-                } catch (const std::exception&) {
-                    self->Absorb({{std::string(kServerErrorReply)}, {}, false});
+                CommandOutcome outcome;
+                if (finish && !self->closed) {
+                    try {
+                        outcome = finish();
+                    } catch (const std::exception&) {
+                        outcome = ServerError();
+                    }
                 }
-                self->ProcessPending();
+                self->Resume(std::move(outcome));
             });
         });
 }
 
+void Session::Resume(CommandOutcome outcome)
+{
+    waitingForWorker = false;
+    if (closed)
+        LeaveGame();
+    if (closed || shuttingDown)
+        return;
+    Absorb(std::move(outcome));
+    ProcessPending();
+}
+
 void Session::Pump()
 {
-    if (closed || shuttingDown || writing || waitingForWorker || reading)
+    if (closed || shuttingDown)
         return;
-    if (!output.empty()) {
-        writing = true;
-        sending.swap(output);
-        output.clear();
-        SetDeadline(settings.WriteTimeout);
-        asio::async_write(stream, asio::buffer(sending),
-            [self = shared_from_this()](const std::error_code& error, std::size_t) {
-                self->writing = false;
-                self->sending.clear();
-                if (self->closed)
-                    return;
-                if (self->shuttingDown) {
-                    self->BeginTlsClose();
-                    return;
-                }
-                if (error) {
-                    self->Close();
-                    return;
-                }
-                self->ProcessPending();
-            });
-        return;
+    if (!writing && !waitingForWorker) {
+        if (!output.empty()) {
+            writing = true;
+            sending.swap(output);
+            output.clear();
+            writeDeadline = Clock::now() + settings.WriteTimeout;
+            asio::async_write(stream, asio::buffer(sending),
+                [self = shared_from_this()](const std::error_code& error, std::size_t) {
+                    self->writing = false;
+                    self->sending.clear();
+                    if (self->closed)
+                        return;
+                    if (self->shuttingDown) {
+                        self->BeginTlsClose();
+                        return;
+                    }
+                    if (error) {
+                        self->Close();
+                        return;
+                    }
+                    self->ProcessPending();
+                });
+        } else if (closeAfterSending) {
+            Shutdown();
+            return;
+        }
     }
-    if (closeAfterSending) {
-        Shutdown();
-        return;
-    }
-    if (pending.empty())
+    if (!reading && !writing && !closeAfterSending && pending.size() < kMaxPendingLines)
         ReadMore();
 }
 
@@ -172,7 +233,7 @@ void Session::Shutdown()
     shuttingDown = true;
     // No more lines are handled. The TLS close waits for the peer's own close notice, which many clients
     // never send, so it gets only a short time before the socket is simply closed.
-    deadline = Clock::now() + kCloseTimeout;
+    closeDeadline = Clock::now() + kCloseTimeout;
     if (handshaking) {
         // Nothing was said yet, so there is nothing to close politely.
         Close();
@@ -184,12 +245,15 @@ void Session::Shutdown()
         stream.lowest_layer().cancel(ignored);
         return;
     }
-    if (!writing)
-        BeginTlsClose();
+    BeginTlsClose();
 }
 
 void Session::BeginTlsClose()
 {
+    // Started once, after the read and the write in flight have ended.
+    if (tlsClosing || reading || writing || closed)
+        return;
+    tlsClosing = true;
     stream.async_shutdown([self = shared_from_this()](const std::error_code&) { self->Close(); });
 }
 
@@ -198,9 +262,20 @@ void Session::Close()
     if (closed)
         return;
     closed = true;
+    gone = true;
     std::error_code ignored;
     stream.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream.lowest_layer().close(ignored);
+    // A command still on the store thread holds the session's state; the game is left when it is back.
+    if (!waitingForWorker)
+        LeaveGame();
+}
+
+void Session::LeaveGame()
+{
+    if (leftGame)
+        return;
+    leftGame = true;
     // The player is gone: a game settles what it left on the table.
     try {
         settings.Dispatcher.LeaveActiveGame(state);

@@ -8,6 +8,7 @@
 #include <array>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -25,8 +26,14 @@ struct SessionSettings {
     const CommandDispatcher& Dispatcher;
     // Runs deferred command work (password hashes) off the event loop.
     asio::thread_pool& Workers;
-    std::chrono::seconds HandshakeTimeout {15};
-    // How long a connection may stay silent; the client sends a keep-alive every minute.
+    // Runs every store step, one after another, off the event loop.
+    asio::thread_pool& Store;
+    // How long a new connection may take to finish its TLS handshake.
+    std::chrono::seconds HandshakeTimeout {10};
+    // How long after the handshake the first complete line may take. The client sends its keep-alive a
+    // minute after connecting even when the player has not logged in yet.
+    std::chrono::seconds FirstLineTimeout {70};
+    // How long a connection may go without a complete line; the client sends a keep-alive every minute.
     std::chrono::seconds IdleTimeout {180};
     // How long a peer may take to accept our replies, and to finish closing.
     std::chrono::seconds WriteTimeout {30};
@@ -47,23 +54,27 @@ public:
     void Close();
 
     bool IsClosed() const { return closed; }
-    // True once the current step (handshake, waiting for a line, sending) has run past its time.
-    bool Overdue(Clock::time_point now) const
-    {
-        return !closed && (shuttingDown || !waitingForWorker) && now > deadline;
-    }
+    // True once the current step (handshake, waiting for a line, sending, closing) has run past its time.
+    // Work on the store or a worker thread is never cut short.
+    bool Overdue(Clock::time_point now) const;
 
 private:
     void ReadMore();
     void OnRead(const std::error_code& error, std::size_t size);
     void ProcessPending();
     void Absorb(CommandOutcome outcome);
+    void RunOnStore(CommandOutcome::StoreStep step);
     void RunDeferred(CommandOutcome::WorkerStep work);
+    // Back on the event loop with what a store or worker step gave.
+    void Resume(CommandOutcome outcome);
     void Pump();
     void BeginTlsClose();
-    void SetDeadline(std::chrono::seconds timeout) { deadline = Clock::now() + timeout; }
+    // Once, after the connection is closed and no command of it is running.
+    void LeaveGame();
 
     static constexpr std::size_t kReadChunk = 4096;
+    // Lines read ahead while a command is still being handled; past this the peer waits.
+    static constexpr std::size_t kMaxPendingLines = 64;
     static constexpr auto kCloseTimeout = std::chrono::seconds(1);
 
     TlsStream stream;
@@ -74,14 +85,21 @@ private:
     std::deque<std::string> pending;
     std::string output;
     std::string sending;
-    Clock::time_point deadline;
+    // The handshake's, then the first line's, then the idle time limit; moved on only by complete lines.
+    Clock::time_point lineDeadline;
+    Clock::time_point writeDeadline;
+    Clock::time_point closeDeadline;
     bool handshaking = false;
     bool reading = false;
     bool writing = false;
     bool waitingForWorker = false;
     bool closeAfterSending = false;
     bool shuttingDown = false;
+    bool tlsClosing = false;
     bool closed = false;
+    bool leftGame = false;
+    // Read by worker threads: work for a connection that is gone is not started.
+    std::atomic<bool> gone {false};
 };
 
 } // namespace korvella

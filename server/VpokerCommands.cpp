@@ -55,10 +55,11 @@ public:
     // False when the stored hand cannot be read (reported to the operator, kept for inspection).
     bool Load()
     {
-        const auto stored = services.Accounts.GameState(accountId, kVpokerGame);
-        if (!stored || stored->empty())
+        const StoredRound stored = services.Accounts.LoadRound(accountId, kVpokerGame);
+        loadedVersion = stored.Version;
+        if (stored.State.empty())
             return true;
-        auto loaded = TVpokerRound::Load(*stored);
+        auto loaded = TVpokerRound::Load(stored.State);
         if (!loaded) {
             if (services.Log)
                 services.Log("video poker hand of account " + std::to_string(accountId) + " cannot be read");
@@ -78,15 +79,18 @@ public:
     void Reply(std::string line) { reply = std::move(line); }
     void Move(Amount amount) { delta += amount; }
 
-    // Stores the hand and the money together, then gives the reply.
+    // Stores the hand and the money together, then gives the reply. When the hand changed since it was
+    // loaded (the same account playing through another server), this command's step is void.
     CommandOutcome Commit(std::string_view reason)
     {
-        switch (
-            services.Accounts.ChangeBalanceAndState(accountId, delta, reason, kVpokerGame, round.Save())) {
+        switch (services.Accounts.CommitRound(
+            accountId, kVpokerGame, loadedVersion, round.Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
             return Lines({std::move(reply)});
         case AccountStore::ChangeResult::InsufficientFunds:
             return Refuse(kVpokerNoMoney);
+        case AccountStore::ChangeResult::RoundChanged:
+            return Refuse(kVpokerOutOfTurn);
         case AccountStore::ChangeResult::NoSuchAccount:
             break;
         }
@@ -96,6 +100,7 @@ public:
 private:
     VpokerServices& services;
     std::int64_t accountId;
+    std::int64_t loadedVersion = 0;
     TVpokerRound round;
     std::string reply;
     Amount delta = 0;

@@ -51,10 +51,11 @@ public:
     // False when the stored round cannot be read.
     bool Load()
     {
-        const auto stored = services.Accounts.GameState(accountId, kWarGame);
-        if (!stored)
+        const StoredRound stored = services.Accounts.LoadRound(accountId, kWarGame);
+        loadedVersion = stored.Version;
+        if (stored.State.empty())
             return true;
-        auto loaded = WarRecord::Load(*stored);
+        auto loaded = WarRecord::Load(stored.State);
         if (!loaded) {
             if (services.Log)
                 services.Log("war round of account " + std::to_string(accountId) + " cannot be read");
@@ -98,14 +99,18 @@ public:
         PayWhenOver();
     }
 
-    // Stores the round and the money together, then gives the replies.
+    // Stores the round and the money together, then gives the replies. When the round changed since it was
+    // loaded (the same account playing through another server), this command's step is void.
     CommandOutcome Commit(std::string_view reason)
     {
-        switch (services.Accounts.ChangeBalanceAndState(accountId, delta, reason, kWarGame, record.Save())) {
+        switch (
+            services.Accounts.CommitRound(accountId, kWarGame, loadedVersion, record.Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
             return Lines(std::move(lines));
         case AccountStore::ChangeResult::InsufficientFunds:
             return Refuse(kWarNoMoney);
+        case AccountStore::ChangeResult::RoundChanged:
+            return Refuse(kWarOutOfTurn);
         case AccountStore::ChangeResult::NoSuchAccount:
             break;
         }
@@ -115,6 +120,7 @@ public:
 private:
     WarServices& services;
     std::int64_t accountId;
+    std::int64_t loadedVersion = 0;
     WarRecord record;
     std::vector<std::string> lines;
     Amount delta = 0;

@@ -1,59 +1,98 @@
-// libFuzzer harness: arbitrary bytes through the line framer and the command dispatcher of one session.
-#include "server/AccountStore.h"
+// libFuzzer harness: arbitrary bytes through the line framer and the command dispatcher of one session, with
+// the core commands and every game registered on a fresh in-memory store.
+#include "server/fuzz/DispatchFuzzer.h"
+
 #include "server/AmountText.h"
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
+#include "server/Games.h"
 #include "server/LineFramer.h"
 #include "server/PasswordHasher.h"
+#include "server/SqliteAccountStore.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+namespace korvella
+{
+
 namespace
 {
 
-using namespace korvella;
+constexpr Amount kOpeningBalance = 10000000;
 
-struct World {
+// What every input shares: hashes cost the same each time, so they are made once.
+struct Hashes {
     PasswordHasher hasher {PasswordHasher::MinimumCost()};
-    AccountStore store {":memory:"};
-    LoginLimiter limiter;
-    CoreServices services {
-        store, limiter, 1003, hasher.Hash("decoy"), [] { return LoginLimiter::Clock::now(); }, {}};
-    CommandDispatcher dispatcher;
-
-    World()
-    {
-        store.CreateAccount("ann", hasher.Hash("pw"), 10000000);
-        RegisterCoreCommands(dispatcher, services);
-    }
+    std::string account = hasher.Hash("pw");
+    std::string decoy = hasher.Hash("decoy");
 };
+
+// One server's worth of commands on a store of its own.
+struct World {
+    explicit World(const Hashes& hashes)
+        : services {store, limiter, 1003, hashes.decoy, [] { return LoginLimiter::Clock::now(); }, {}}
+        , games(store, {})
+    {
+        ann = store.CreateAccount("ann", hashes.account, kOpeningBalance);
+        RegisterCoreCommands(dispatcher, services);
+        RegisterGames(dispatcher, games);
+    }
+
+    SqliteAccountStore store {":memory:"};
+    LoginLimiter limiter;
+    CoreServices services;
+    GameServices games;
+    CommandDispatcher dispatcher;
+    std::int64_t ann = 0;
+};
+
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
 
 } // namespace
 
+std::vector<std::string> ServerFuzzWords()
+{
+    static const Hashes hashes;
+    World world(hashes);
+    return world.dispatcher.Words();
+}
+
+} // namespace korvella
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World world;
+    using namespace korvella;
+    static const Hashes hashes;
+    World world(hashes);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    // The first byte chooses where the input is cut in two, as if it arrived in two reads.
-    const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
-    LineFramer framer;
     SessionState session;
     session.PeerAddress = "fuzz";
+    // The first byte: odd starts the session logged in, so the games are reached without a password check;
+    // it also chooses where the input is cut in two, as if it arrived in two reads.
+    if (size > 0 && (data[0] & 1) != 0) {
+        session.AccountId = world.ann;
+        session.AccountName = "ann";
+    }
+    const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    LineFramer framer;
     for (const auto piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
         framer.Feed(piece);
         while (auto line = framer.NextLine()) {
-            if (line->size() > LineFramer::kMaxLineLength)
-                std::abort();
+            Check(line->size() <= LineFramer::kMaxLineLength);
             const auto outcome = RunToCompletion(world.dispatcher.Dispatch(session, *line));
-            // Every core command answers with at most one line, and no reply may contain a line end.
-            if (outcome.Lines.size() > 1)
-                std::abort();
+            // No reply may break into two lines on the wire.
             for (const auto& reply : outcome.Lines)
-                if (reply.find('\n') != std::string::npos)
-                    std::abort();
+                Check(reply.find_first_of("\r\n") == std::string::npos);
+            // Whatever the commands did, the money adds up and never goes below zero.
+            const auto balance = world.store.Balance(world.ann);
+            Check(balance && *balance >= 0 && *balance == world.store.LedgerTotal(world.ann));
             // Amounts read from any text must write back to the same value.
             if (const auto amount = ParseAmountText(*line);
                 amount && ParseAmountText(FormatAmountText(*amount)) != amount)

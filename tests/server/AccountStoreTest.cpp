@@ -1,11 +1,13 @@
 // The account store: exact balances, all-or-nothing changes, and what survives reopening the file.
-#include "server/AccountStore.h"
-
 #include "server/AmountText.h"
+#include "server/SqliteAccountStore.h"
 #include "tests/server/TempDir.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
+#include <thread>
 
 namespace korvella
 {
@@ -23,7 +25,7 @@ TEST_F(AccountStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
 {
     std::int64_t ann = 0;
     {
-        AccountStore store(path);
+        SqliteAccountStore store(path);
         ann = store.CreateAccount("ann", "hash-a", *ParseAmountText("1000.00"));
         store.CreateAccount("bob", "hash-b", 0);
         EXPECT_EQ(
@@ -31,7 +33,7 @@ TEST_F(AccountStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
         EXPECT_EQ(
             store.ChangeBalance(ann, *ParseAmountText("0.0001"), "win"), AccountStore::ChangeResult::Applied);
     }
-    AccountStore store(path);
+    SqliteAccountStore store(path);
     const auto record = store.FindAccount("ann");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Id, ann);
@@ -45,7 +47,7 @@ TEST_F(AccountStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
 
 TEST_F(AccountStoreTest, RefusedChangesLeaveNoTrace)
 {
-    AccountStore store(path);
+    SqliteAccountStore store(path);
     const auto ann = store.CreateAccount("ann", "h", 500);
     EXPECT_EQ(store.ChangeBalance(ann, -501, "bet"), AccountStore::ChangeResult::InsufficientFunds);
     EXPECT_EQ(store.ChangeBalance(ann, std::numeric_limits<Amount>::max(), "win"),
@@ -58,24 +60,121 @@ TEST_F(AccountStoreTest, RefusedChangesLeaveNoTrace)
 
 TEST_F(AccountStoreTest, RefusesBadNamesDuplicatesAndNegativeOpenings)
 {
-    AccountStore store(path);
+    SqliteAccountStore store(path);
     store.CreateAccount("ann", "h", 0);
     EXPECT_THROW(store.CreateAccount("ann", "h", 0), StoreError);
     for (const char* name : {"", "a:b", " ann", "ann ", "tab\there"})
         EXPECT_THROW(store.CreateAccount(name, "h", 0), StoreError) << name;
     EXPECT_THROW(store.CreateAccount(std::string(65, 'n'), "h", 0), StoreError);
     EXPECT_THROW(store.CreateAccount("neg", "h", -1), StoreError);
+    EXPECT_THROW(store.CreateAccount("rich", "h", kMaxBalance + 1), StoreError);
+    EXPECT_NO_THROW(store.CreateAccount("richest", "h", kMaxBalance));
     // Quotes and SQL in a name are only text.
     EXPECT_NO_THROW(store.CreateAccount("o'neil\"; DROP TABLE accounts; --", "h", 7));
     EXPECT_EQ(store.FindAccount("o'neil\"; DROP TABLE accounts; --")->Balance, 7);
     EXPECT_TRUE(store.FindAccount("ann"));
 }
 
+TEST_F(AccountStoreTest, ARoundIsWrittenOnlyOverTheVersionItWasReadAt)
+{
+    // Two stores on one file stand for two server processes.
+    SqliteAccountStore first(path);
+    SqliteAccountStore second(path);
+    const auto ann = first.CreateAccount("ann", "h", 1000);
+    EXPECT_EQ(first.LoadRound(ann, "bj").Version, 0);
+    EXPECT_TRUE(first.LoadRound(ann, "bj").State.empty());
+
+    // Both read the empty round and both try to take a stake with it: only one may.
+    const StoredRound readByFirst = first.LoadRound(ann, "bj");
+    const StoredRound readBySecond = second.LoadRound(ann, "bj");
+    EXPECT_EQ(first.CommitRound(ann, "bj", readByFirst.Version, "dealt-1", -100, "bet"),
+        AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(second.CommitRound(ann, "bj", readBySecond.Version, "dealt-2", -100, "bet"),
+        AccountStore::ChangeResult::RoundChanged);
+    EXPECT_EQ(second.LoadRound(ann, "bj").State, "dealt-1");
+
+    // The same for a settlement: the round is paid once.
+    const StoredRound dealt = second.LoadRound(ann, "bj");
+    EXPECT_EQ(
+        first.CommitRound(ann, "bj", dealt.Version, "", 200, "win"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(second.CommitRound(ann, "bj", dealt.Version, "", 200, "win"),
+        AccountStore::ChangeResult::RoundChanged);
+
+    // A forgotten round keeps counting, so a writer from before it was forgotten can never match again.
+    const StoredRound forgotten = first.LoadRound(ann, "bj");
+    EXPECT_TRUE(forgotten.State.empty());
+    EXPECT_EQ(forgotten.Version, 2);
+    EXPECT_EQ(
+        first.CommitRound(ann, "bj", 0, "stale", -100, "bet"), AccountStore::ChangeResult::RoundChanged);
+    // Refused money leaves the round alone, and the round of another game is its own.
+    EXPECT_EQ(first.CommitRound(ann, "bj", 2, "dealt-3", -5000, "bet"),
+        AccountStore::ChangeResult::InsufficientFunds);
+    EXPECT_EQ(first.LoadRound(ann, "bj").Version, 2);
+    EXPECT_EQ(first.CommitRound(ann, "war", 0, "w", 0, "bet"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(first.CommitRound(ann + 1, "bj", 0, "x", 0, "bet"), AccountStore::ChangeResult::NoSuchAccount);
+
+    EXPECT_EQ(first.Balance(ann), 1100);
+    EXPECT_EQ(first.LedgerTotal(ann), 1100);
+}
+
+TEST_F(AccountStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
+{
+    SqliteAccountStore setup(path);
+    const auto ann = setup.CreateAccount("ann", "h", 1000000);
+    constexpr int kTries = 150;
+    std::atomic<int> applied {0};
+    auto writer = [&](const std::string& name) {
+        SqliteAccountStore store(path);
+        for (int i = 0; i < kTries; ++i) {
+            const StoredRound round = store.LoadRound(ann, "bj");
+            if (store.CommitRound(ann, "bj", round.Version, name + std::to_string(i), -1, "bet")
+                == AccountStore::ChangeResult::Applied)
+                ++applied;
+        }
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+    // Each applied write moved the version by one and took one stake; none was lost or doubled.
+    EXPECT_EQ(setup.LoadRound(ann, "bj").Version, applied.load());
+    EXPECT_EQ(setup.Balance(ann), 1000000 - applied.load());
+    EXPECT_EQ(setup.LedgerTotal(ann), 1000000 - applied.load());
+    EXPECT_GE(applied.load(), kTries);
+}
+
+TEST_F(AccountStoreTest, BringsAStoreOfTheFirstSchemaUpToDate)
+{
+    {
+        sqlite3* old = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &old), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(old,
+                      "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                      "INSERT INTO schema_version VALUES (1);"
+                      "CREATE TABLE accounts (id BIGINT PRIMARY KEY, name VARCHAR(64) NOT NULL UNIQUE,"
+                      " display_name VARCHAR(64) NOT NULL, password_hash VARCHAR(255) NOT NULL,"
+                      " balance BIGINT NOT NULL CHECK (balance >= 0), created_at BIGINT NOT NULL);"
+                      "INSERT INTO accounts VALUES (1, 'ann', 'ann', 'h', 50, 0);"
+                      "CREATE TABLE game_rounds (account_id BIGINT NOT NULL REFERENCES accounts (id),"
+                      " game VARCHAR(16) NOT NULL, state TEXT NOT NULL, PRIMARY KEY (account_id, game));"
+                      "INSERT INTO game_rounds VALUES (1, 'bj', 'old round');",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(old);
+    }
+    SqliteAccountStore store(path);
+    const StoredRound round = store.LoadRound(1, "bj");
+    EXPECT_EQ(round.State, "old round");
+    EXPECT_EQ(store.CommitRound(1, "bj", round.Version, "new round", 0, "test"),
+        AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(store.LoadRound(1, "bj").State, "new round");
+}
+
 TEST_F(AccountStoreTest, NamesTheFileWhenItCannotOpen)
 {
     const std::string bad = (dir.Path() / "missing" / "accounts.db").string();
     try {
-        AccountStore store(bad);
+        SqliteAccountStore store(bad);
         FAIL() << "opened a store in a missing folder";
     } catch (const StoreError& error) {
         EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();

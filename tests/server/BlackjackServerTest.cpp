@@ -5,10 +5,12 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 namespace korvella
@@ -29,7 +31,7 @@ protected:
     {
         Halt();
         // Every stake and payout went through the ledger: it adds up to the balance.
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         for (const char* name : {"ann", "cent"}) {
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);
@@ -37,7 +39,7 @@ protected:
         }
     }
 
-    void Launch(const std::vector<std::string>& stackedCards = {})
+    void Launch(const std::vector<std::string>& stackedCards = {}, const std::string& stackedFor = "ann")
     {
         ServerConfig config;
         config.Files = ServerFiles {dir.Path()};
@@ -56,7 +58,7 @@ protected:
                 server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
         }
         if (!stackedCards.empty())
-            Stack("ann", stackedCards);
+            Stack(stackedFor, stackedCards);
         loop = std::thread([this] { server->Run(false); });
     }
 
@@ -84,14 +86,15 @@ protected:
         ASSERT_TRUE(stacked) << "a stacked card is no card";
         record->Shoe = *stacked;
         const auto account = server->Accounts().FindAccount(name);
-        ASSERT_EQ(server->Accounts().ChangeBalanceAndState(account->Id, 0, "test", "bj", record->Save()),
+        const auto version = server->Accounts().LoadRound(account->Id, "bj").Version;
+        ASSERT_EQ(server->Accounts().CommitRound(account->Id, "bj", version, record->Save(), 0, "test"),
             AccountStore::ChangeResult::Applied);
     }
 
-    void Restack(const std::vector<std::string>& codes)
+    void Restack(const std::vector<std::string>& codes, const std::string& name = "ann")
     {
         Halt();
-        Launch(codes);
+        Launch(codes, name);
     }
 
     std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
@@ -283,6 +286,43 @@ TEST_F(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
     ASSERT_TRUE(resumed->SendLine("stand"));
     EXPECT_EQ(DealerLine(*resumed), "0:H0(73K3)");
     ExpectBalance(*resumed, "1010.00");
+}
+
+TEST_F(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)
+{
+    const PasswordHasher hasher(PasswordHasher::MinimumCost());
+    server->Accounts().CreateAccount("rich", hasher.Hash("pw-rich"), kMaxBalance);
+    Restack({"T1", "91", "92", "73", "K1"}, "rich");
+    auto client = Player("rich");
+    ASSERT_TRUE(client);
+    // Money from outside stops at the ceiling; winnings go past it, so the win is never refused.
+    EXPECT_EQ(client->Ask("bets=300:0:0"), "0:H2(T192)H0(91)");
+    ASSERT_TRUE(client->SendLine("stand"));
+    EXPECT_EQ(DealerLine(*client), "0:H0(73K1)");
+    ExpectBalance(*client, "100000000000300.00");
+    EXPECT_EQ(client->Ask("start=bj"), "0:bj");
+}
+
+TEST_F(BlackjackServerTest, AStoreHeldByAnotherProgramDelaysOnlyTheCommandsThatNeedIt)
+{
+    Restack({"T1", "91", "92", "73", "K1"});
+    auto player = Player();
+    auto bystander = Player("cent");
+    ASSERT_TRUE(player && bystander);
+
+    // An operator's open write transaction, as sqlite3 on the command line would hold it.
+    sqlite3* operatorShell = nullptr;
+    ASSERT_EQ(sqlite3_open(ServerFiles {dir.Path()}.Store().c_str(), &operatorShell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(operatorShell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(player->SendLine("bets=10:0:0"));
+    // The deal waits for the store; another player's keep-alive does not wait for the deal.
+    EXPECT_EQ(bystander->Ask("ping"), "pong");
+    EXPECT_EQ(bystander->Ask("lastbuild"), "0:1003");
+    sqlite3_exec(operatorShell, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(operatorShell);
+    // Let go in time, the deal goes through.
+    EXPECT_EQ(player->ReadLine(), "0:H2(T192)H0(91)");
+    ExpectBalance(*player, "990.00");
 }
 
 } // namespace

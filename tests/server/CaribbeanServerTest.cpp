@@ -7,6 +7,7 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -32,7 +33,7 @@ protected:
     {
         Halt();
         // Every ante, exchange, call and payout went through the ledger: it adds up to the balance.
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         for (const char* name : {"ann", "poor"}) {
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);
@@ -88,7 +89,8 @@ protected:
                 if (!used.contains({rank, suit}))
                     record.Deck[next++] = {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
         const auto account = server->Accounts().FindAccount(name);
-        ASSERT_EQ(server->Accounts().ChangeBalanceAndState(account->Id, 0, "test", "cp", record.Save()),
+        ASSERT_EQ(server->Accounts().CommitRound(account->Id, "cp",
+                      server->Accounts().LoadRound(account->Id, "cp").Version, record.Save(), 0, "test"),
             AccountStore::ChangeResult::Applied);
     }
 
@@ -251,7 +253,8 @@ TEST_F(CaribbeanServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
 TEST_F(CaribbeanServerTest, DamagedRoundIsRefusedAndReported)
 {
     const auto account = server->Accounts().FindAccount("poor");
-    ASSERT_EQ(server->Accounts().ChangeBalanceAndState(account->Id, 0, "test", "cp", "cp1 play=1 chg=9"),
+    ASSERT_EQ(server->Accounts().CommitRound(account->Id, "cp",
+                  server->Accounts().LoadRound(account->Id, "cp").Version, "cp1 play=1 chg=9", 0, "test"),
         AccountStore::ChangeResult::Applied);
     Halt();
     std::vector<std::string> reports;

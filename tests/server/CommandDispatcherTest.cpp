@@ -48,7 +48,8 @@ TEST(CommandDispatcherTest, GamesShareCommandWordsThroughTheActiveGame)
     dispatcher.RegisterGameCommand("poker", "bet=", Answer("never "));
 
     SessionState session;
-    auto send = [&](std::string_view line) { return dispatcher.Dispatch(session, line).Lines; };
+    auto send
+        = [&](std::string_view line) { return RunToCompletion(dispatcher.Dispatch(session, line)).Lines; };
     // Games need a login, and an unknown or start-less game is just an unknown command.
     EXPECT_EQ(send("start=war"), Lines {"1:Not logged in"});
     session.AccountId = 1;
@@ -61,6 +62,25 @@ TEST(CommandDispatcherTest, GamesShareCommandWordsThroughTheActiveGame)
     EXPECT_EQ(send("exit"), Lines {"general exit"});
     EXPECT_EQ(send("start=slot"), Lines {"slot started slot"});
     EXPECT_EQ(send("bet=7"), Lines {"slot bet 7"});
+}
+
+TEST(CommandDispatcherTest, GameCommandsAreStoreStepsThatMayChangeTheSession)
+{
+    CommandDispatcher dispatcher;
+    dispatcher.RegisterGame("war", [](SessionState& session, std::string_view) {
+        session.AccountName = "changed on the store thread";
+        return CommandOutcome {{"0:war"}, {}, false};
+    });
+    SessionState session;
+    session.AccountId = 1;
+    auto outcome = dispatcher.Dispatch(session, "start=war");
+    // Nothing runs on the calling (event loop) step but the choice of game.
+    EXPECT_TRUE(outcome.Lines.empty());
+    EXPECT_EQ(session.ActiveGame, "war");
+    EXPECT_EQ(session.AccountName, "");
+    ASSERT_TRUE(outcome.OnStore);
+    EXPECT_EQ(outcome.OnStore().Lines, Lines {"0:war"});
+    EXPECT_EQ(session.AccountName, "changed on the store thread");
 }
 
 TEST(CommandDispatcherTest, RunToCompletionJoinsDeferredReplies)

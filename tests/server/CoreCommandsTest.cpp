@@ -3,6 +3,7 @@
 
 #include "server/AmountText.h"
 #include "server/PasswordHasher.h"
+#include "server/SqliteAccountStore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,12 @@ protected:
     using Lines = std::vector<std::string>;
 
     PasswordHasher hasher {PasswordHasher::MinimumCost()};
-    AccountStore store {":memory:"};
-    LoginLimiter limiter {LoginLimits {3, 10, std::chrono::seconds(60), 1000}};
+    SqliteAccountStore store {":memory:"};
+    LoginLimiter limiter {LoginLimits {.FreeFailures = 3, .FirstDelay = std::chrono::seconds(60)}};
     LoginLimiter::Clock::time_point now {};
-    CoreServices services {store, limiter, 1003, hasher.Hash("decoy"), [this] { return now; }, {}};
+    std::vector<std::string> log;
+    CoreServices services {store, limiter, 1003, hasher.Hash("decoy"), [this] { return now; },
+        [this](std::string_view message) { log.emplace_back(message); }};
     CommandDispatcher dispatcher;
     SessionState session;
 };
@@ -79,13 +82,37 @@ TEST_F(CoreCommandsTest, ARefusedLoginLogsTheSessionOut)
     EXPECT_EQ(Send("account"), Lines {"1:Not logged in"});
 }
 
-TEST_F(CoreCommandsTest, LockedAccountIsRefusedEvenWithTheRightPassword)
+TEST_F(CoreCommandsTest, WrongGuessesHoldTheGuessingAddressBackForAWhile)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Send("login=ann:guess"), Lines {"1:Wrong name or password"});
     EXPECT_EQ(Send("login=ann:secret:with colon"), Lines {"1:Too many failed logins, try again later"});
+    // The owner from elsewhere is not held back.
+    session.PeerAddress = "198.51.100.1";
+    EXPECT_EQ(Send("login=ann:secret:with colon"), Lines {"0:Welcome"});
+    session.PeerAddress = "192.0.2.7";
     now += std::chrono::seconds(61);
     EXPECT_EQ(Send("login=ann:secret:with colon"), Lines {"0:Welcome"});
+}
+
+TEST_F(CoreCommandsTest, ImpossibleNamesAreRefusedBeforeTheyAreKeptOrLogged)
+{
+    const std::string huge(16000, 'n');
+    EXPECT_EQ(Send("login=" + huge + ":pw"), Lines {"1:Wrong name or password"});
+    EXPECT_EQ(Send("login=" + std::string(65, 'a') + ":pw"), Lines {"1:Wrong name or password"});
+    for (const auto& message : log)
+        EXPECT_LT(message.size(), 200u) << message.substr(0, 100);
+    // They spent none of the address's tries.
+    EXPECT_EQ(Send("login=ann:secret:with colon"), Lines {"0:Welcome"});
+}
+
+TEST_F(CoreCommandsTest, NamesAndPasswordsTravelInTheClientsCodePage)
+{
+    // "йван" with the password "пароль", kept in UTF-8; the client sends and reads Windows-1251.
+    store.CreateAccount("\xd0\xb9\xd0\xb2\xd0\xb0\xd0\xbd",
+        hasher.Hash("\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c"), 0);
+    EXPECT_EQ(Send("login=\xe9\xe2\xe0\xed:\xef\xe0\xf0\xee\xeb\xfc"), Lines {"0:Welcome"});
+    EXPECT_EQ(Send("uname"), Lines {"0:\xe9\xe2\xe0\xed"});
 }
 
 TEST_F(CoreCommandsTest, MalformedBuildIsIgnoredSilently)
@@ -105,11 +132,15 @@ TEST_F(CoreCommandsTest, QuitClosesWithoutAReply)
 TEST_F(CoreCommandsTest, LoginIsCheckedOffTheCallingStep)
 {
     // The password check must be deferred work, so the event loop never runs a hash itself.
+    // The lookup is a store step, the password check is deferred work, so the event loop runs neither.
     const auto outcome = dispatcher.Dispatch(session, "login=ann:secret:with colon");
     EXPECT_TRUE(outcome.Lines.empty());
-    ASSERT_TRUE(outcome.Deferred);
+    ASSERT_TRUE(outcome.OnStore);
+    const auto looked = outcome.OnStore();
+    EXPECT_TRUE(looked.Lines.empty());
+    ASSERT_TRUE(looked.Deferred);
     EXPECT_FALSE(session.LoggedIn());
-    EXPECT_EQ(outcome.Deferred()().Lines, Lines {"0:Welcome"});
+    EXPECT_EQ(looked.Deferred()().Lines, Lines {"0:Welcome"});
     EXPECT_TRUE(session.LoggedIn());
 }
 

@@ -5,7 +5,9 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/RouletteCommands.h"
+#include "server/SealedRoundStore.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -34,7 +36,7 @@ protected:
     {
         Halt();
         // Every stake and win went through the ledger: it adds up to the balance.
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         for (const char* name : {"ann", "cent"}) {
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);
@@ -183,10 +185,12 @@ TEST_F(RouletteServerTest, SpinIsBookedWhenItsClientVanishes)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ExpectBalance(*client, "1360.00");
     Halt();
-    AccountStore store(ServerFiles {dir.Path()}.Store().string());
-    const auto spin = store.GameState(store.FindAccount("ann")->Id, kRouletteGame);
-    ASSERT_TRUE(spin);
-    EXPECT_EQ(*spin, "N=20 bets=21:10,174:10 stake=20.00 win=380.00");
+    // The spin is kept sealed like every round; through the data folder's key it reads back.
+    const ServerFiles files {dir.Path()};
+    SqliteAccountStore plain(files.Store().string());
+    SealedRoundStore store(plain, SealedRoundStore::LoadOrCreateKey(files.RoundKey()));
+    const auto spin = store.LoadRound(store.FindAccount("ann")->Id, kRouletteGame);
+    EXPECT_EQ(spin.State, "N=20 bets=21:10,174:10 stake=20.00 win=380.00");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The korvella-server program: its command line, a SIGTERM stop, and accounts surviving a restart.
 #include "server/ServerCli.h"
 
-#include "server/AccountStore.h"
 #include "server/AmountText.h"
+#include "server/SqliteAccountStore.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -111,6 +111,12 @@ public:
     int Signal(int signal)
     {
         ::kill(pid, signal);
+        return WaitForExit();
+    }
+
+    // Waits up to ten seconds for the program to end by itself; gives the exit status or -1.
+    int WaitForExit()
+    {
         for (int i = 0; i < 1000; ++i) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -153,6 +159,7 @@ TEST(ServerCliTest, HelpAndUsageErrors)
         {{"add-account", "--dir", "d", "a:b", "pw", "1"}, "invalid account name"},
         {{"add-account", "--dir", "d", "ann", "pw", "1.23456"}, "invalid balance"},
         {{"add-account", "--dir", "d", "ann", "pw", "-5"}, "invalid balance"},
+        {{"add-account", "--dir", "d", "ann", "pw", "100000000000000.0001"}, "invalid balance"},
         {{"add-account", "--dir", "d", "--password-env", "KORVELLA_TEST_UNSET_VARIABLE", "ann", "1"},
             "is not set"},
     };
@@ -219,7 +226,7 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
     }
     {
         // A game settles a hand while the server is down; the next run must show it to the cent.
-        AccountStore store((dir.Path() / "accounts.db").string());
+        SqliteAccountStore store((dir.Path() / "accounts.db").string());
         const auto demo = store.FindAccount("demo");
         ASSERT_TRUE(demo);
         ASSERT_EQ(store.ChangeBalance(demo->Id, -*ParseAmountText("0.05"), "test"),
@@ -232,6 +239,76 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
     EXPECT_EQ(client->Ask("login=demo:demo1234"), "0:Welcome");
     EXPECT_EQ(client->Ask("account"), "0:account=999.95");
     EXPECT_EQ(server.Signal(SIGINT), 0) << server.Log();
+}
+
+TEST(ServerCliTest, ASecondServerOnTheSameFolderStopsAndTheFirstServesOn)
+{
+    TempDir dir;
+    const auto data = dir.Path().string();
+    ASSERT_EQ(RunCli({"init", "--dir", data}).status, ServerCli::kSuccess);
+    ASSERT_EQ(RunCli({"add-account", "--dir", data, "ann", "pw", "100.00"}).status, ServerCli::kSuccess);
+    const std::uint16_t port = FreePort();
+    ServerProcess first(dir.Path(), port);
+    ASSERT_TRUE(first.WaitForMessage("listening")) << first.Log();
+
+    // Another port, so only the folder is shared.
+    ServerProcess second(dir.Path(), FreePort());
+    EXPECT_EQ(second.WaitForExit(), ServerCli::kFailure);
+    EXPECT_TRUE(second.WaitForMessage("another korvella-server is already serving " + data)) << second.Log();
+
+    auto client = TlsTestClient::Connect(port, (dir.Path() / "ca.pem").string());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask("login=ann:pw"), "0:Welcome");
+    EXPECT_EQ(client->Ask("account"), "0:account=100.00");
+    // kill -9 leaves no stale lock: a new server takes the folder over.
+    first.Signal(SIGKILL);
+    ServerProcess third(dir.Path(), port);
+    EXPECT_TRUE(third.WaitForMessage("listening")) << third.Log();
+}
+
+TEST(ServerCliTest, ANameTypedAnotherWayIsTheSameAccount)
+{
+    TempDir dir;
+    const auto data = dir.Path().string();
+    ASSERT_EQ(RunCli({"init", "--dir", data}).status, ServerCli::kSuccess);
+    // "йван" with "й" as "и" and a combining breve, then precomposed.
+    ASSERT_EQ(
+        RunCli({"add-account", "--dir", data, "\xd0\xb8\xcc\x86\xd0\xb2\xd0\xb0\xd0\xbd", "pw", "1"}).status,
+        ServerCli::kSuccess);
+    const auto again = RunCli({"add-account", "--dir", data, "\xd0\xb9\xd0\xb2\xd0\xb0\xd0\xbd", "pw", "1"});
+    EXPECT_EQ(again.status, ServerCli::kFailure);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    // A name the client could never type is refused outright.
+    const auto foreign = RunCli({"add-account", "--dir", data, "\xe6\x97\xa5\xe6\x9c\xac", "pw", "1"});
+    EXPECT_EQ(foreign.status, ServerCli::kUsageError);
+    EXPECT_NE(foreign.err.find("invalid account name"), std::string::npos) << foreign.err;
+}
+
+TEST(ServerCliTest, TheDataFolderAndItsSecretsArePrivate)
+{
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    // Even an operator whose umask lets everyone in gets a private folder.
+    const mode_t previous = ::umask(0);
+    const auto init = RunCli({"init", "--dir", data.string()});
+    ::umask(previous);
+    ASSERT_EQ(init.status, ServerCli::kSuccess) << init.err;
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(data.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A key or store that others could read stops the server before it serves.
+    for (const char* name : {"server-key.pem", "accounts.db"}) {
+        SCOPED_TRACE(name);
+        const auto file = data / name;
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        const auto run = RunCli({"run", "--dir", data.string(), "--port", "1"});
+        EXPECT_EQ(run.status, ServerCli::kFailure);
+        EXPECT_NE(run.err.find(file.string() + " can be read by other users"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("chmod 600"), std::string::npos) << run.err;
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
 }
 
 TEST(ServerCliTest, RunRefusesAFolderWithoutData)

@@ -31,7 +31,10 @@ protected:
         config.BindAddress = "127.0.0.1";
         config.Port = 0;
         config.DecoyCost = PasswordHasher::MinimumCost();
-        config.LoginLimits = LoginLimits {5, 20, std::chrono::seconds(300), 65536};
+        config.LoginLimits = LoginLimits {.AttemptsPerAddress = 20,
+            .FreeFailures = 3,
+            .FirstDelay = std::chrono::seconds(300),
+            .AccountCeiling = 5};
         Tune(config);
         server = std::make_unique<Server>(config);
         const PasswordHasher hasher(PasswordHasher::MinimumCost());
@@ -111,22 +114,65 @@ TEST_F(ServerTest, RefusedLoginLeavesTheConnectionUsable)
     EXPECT_EQ(client->Ask("login=ann:pw-ann"), "0:Welcome");
 }
 
-TEST_F(ServerTest, RateLimitsFailedLoginsPerAccountAndPerAddress)
+std::unique_ptr<TlsTestClient> From(const std::string& source, std::uint16_t port, const TempDir& dir)
 {
-    auto client = Connect();
+    std::string error;
+    auto client
+        = TlsTestClient::ConnectFrom(source, port, (dir.Path() / "ca.pem").string(), "localhost", &error);
+    EXPECT_TRUE(client) << error;
+    return client;
+}
+
+TEST_F(ServerTest, GuessersAreSlowedWhileTheOwnerStillGetsIn)
+{
+    // The owner has logged in from home before.
+    auto home = From("127.0.0.2", server->Port(), dir);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->Ask("login=ann:pw-ann"), "0:Welcome");
+
+    auto guesser = From("127.0.0.3", server->Port(), dir);
+    ASSERT_TRUE(guesser);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(guesser->Ask("login=ann:guess" + std::to_string(i)), "1:Wrong name or password");
+    // The guesser now waits, whatever it sends and on whichever connection.
+    EXPECT_EQ(guesser->Ask("login=ann:pw-ann"), "1:Too many failed logins, try again later");
+    auto again = From("127.0.0.3", server->Port(), dir);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Ask("login=ann:pw-ann"), "1:Too many failed logins, try again later");
+    EXPECT_EQ(again->Ask("login=cent:pw-cent"), "0:Welcome");
+
+    // Guessers from more addresses reach the account's ceiling: new addresses wait, home does not.
+    auto other = From("127.0.0.4", server->Port(), dir);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Ask("login=ann:guess"), "1:Wrong name or password");
+    EXPECT_EQ(other->Ask("login=ann:guess"), "1:Wrong name or password");
+    auto stranger = From("127.0.0.5", server->Port(), dir);
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->Ask("login=ann:pw-ann"), "1:Too many failed logins, try again later");
+    EXPECT_EQ(home->Ask("login=ann:pw-ann"), "0:Welcome");
+
+    // Six right logins at once from one address all go through.
+    std::vector<std::unique_ptr<TlsTestClient>> devices;
+    for (int i = 0; i < 6; ++i) {
+        devices.push_back(From("127.0.0.6", server->Port(), dir));
+        ASSERT_TRUE(devices.back());
+        devices.back()->SendLine("login=fine:pw-fine");
+    }
+    for (auto& device : devices)
+        EXPECT_EQ(device->ReadLine(), "0:Welcome");
+}
+
+TEST_F(ServerTest, LoginsOfOnesOwnAccountsAreLimitedPerAddress)
+{
+    // 20 attempts a minute from one address, right or wrong; other addresses are not affected.
+    auto client = From("127.0.0.7", server->Port(), dir);
     ASSERT_TRUE(client);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(client->Ask("login=ann:guess" + std::to_string(i)), "1:Wrong name or password");
-    EXPECT_EQ(client->Ask("login=ann:pw-ann"), "1:Too many failed logins, try again later");
-    // A fresh connection from the same place gets no fresh tries.
-    auto second = Connect();
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->Ask("login=ann:pw-ann"), "1:Too many failed logins, try again later");
-    EXPECT_EQ(second->Ask("login=cent:pw-cent"), "0:Welcome");
-    // Spread over many names, the address runs out too (5 already spent above, 20 allowed).
-    for (int i = 0; i < 15; ++i)
-        EXPECT_EQ(second->Ask("login=user" + std::to_string(i) + ":x"), "1:Wrong name or password");
-    EXPECT_EQ(second->Ask("login=fine:pw-fine"), "1:Too many failed logins, try again later");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(client->Ask("login=cent:pw-cent"), "0:Welcome");
+    EXPECT_EQ(client->Ask("login=cent:pw-cent"), "1:Too many logins, try again later");
+    auto neighbour = From("127.0.0.8", server->Port(), dir);
+    ASSERT_TRUE(neighbour);
+    EXPECT_EQ(neighbour->Ask("login=cent:pw-cent"), "0:Welcome");
 }
 
 TEST_F(ServerTest, BadInputDropsOnlyThatConnection)
@@ -267,6 +313,111 @@ TEST_F(ServerLimitsTest, SilentPeersAreClosedAndExtraConnectionsRefused)
     auto later = Connect();
     ASSERT_TRUE(later);
     EXPECT_EQ(later->Ask("ping"), "pong");
+}
+
+// Real password costs, one hashing thread and a short queue of checks: a flood must not starve a player.
+class LoginFloodTest : public ServerTest
+{
+protected:
+    void Tune(ServerConfig& config) override
+    {
+        config.DecoyCost = PasswordHasher::StandardCost();
+        config.HashThreads = 1;
+        config.LoginLimits
+            = LoginLimits {.AttemptsPerAddress = 1000, .ChecksPerAddress = 2, .ChecksInAll = 6};
+    }
+};
+
+TEST_F(LoginFloodTest, AbandonedLoginsFromManyAddressesLeaveRoomForAPlayer)
+{
+    // 300 logins for names that do not exist, from five addresses, each connection gone at once.
+    for (int round = 0; round < 60; ++round) {
+        for (int source = 10; source < 15; ++source) {
+            auto flooder = From("127.0.0." + std::to_string(source), server->Port(), dir);
+            ASSERT_TRUE(flooder);
+            flooder->SendLine("login=nobody" + std::to_string(round) + ":x");
+            flooder->Abandon();
+        }
+    }
+    // Checks of gone connections are dropped and the queue is short, so the player is answered at once
+    // instead of after every abandoned check (which would outlast the test client's time limit).
+    auto player = From("127.0.0.2", server->Port(), dir);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->Ask("login=ann:pw-ann"), "0:Welcome");
+    // A flooder that stays gets its answers, or is told to come back, but never holds more than its share.
+    auto patient = From("127.0.0.10", server->Port(), dir);
+    ASSERT_TRUE(patient);
+    const auto reply = patient->Ask("login=nobody:x");
+    EXPECT_TRUE(reply == "1:Wrong name or password" || reply == "1:Server busy, try again later") << reply;
+}
+
+// Three sessions an address, and a second each for the handshake, the first line and idling.
+class ConnectionLimitsTest : public ServerTest
+{
+protected:
+    void Tune(ServerConfig& config) override
+    {
+        config.MaxSessionsPerAddress = 3;
+        config.HandshakeTimeout = std::chrono::seconds(1);
+        config.FirstLineTimeout = std::chrono::seconds(1);
+        config.IdleTimeout = std::chrono::seconds(2);
+    }
+
+    // Sends a byte every 300 ms until the server drops the connection or about twelve seconds pass; true
+    // when it was dropped.
+    static bool DroppedWhileTrickling(TlsTestClient& client)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (!client.SendRaw("x"))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return false;
+    }
+};
+
+TEST_F(ConnectionLimitsTest, OneAddressCannotTakeEveryPlace)
+{
+    std::vector<std::unique_ptr<TlsTestClient>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(From("127.0.0.20", server->Port(), dir));
+        ASSERT_TRUE(held.back());
+        EXPECT_EQ(held.back()->Ask("ping"), "pong");
+    }
+    EXPECT_FALSE(TlsTestClient::ConnectFrom("127.0.0.20", server->Port(), (dir.Path() / "ca.pem").string()));
+    auto other = From("127.0.0.21", server->Port(), dir);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Ask("ping"), "pong");
+    // A place given up is free again.
+    held.back()->Abandon();
+    held.pop_back();
+    std::unique_ptr<TlsTestClient> again;
+    for (int i = 0; i < 20 && !again; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        again = TlsTestClient::ConnectFrom("127.0.0.20", server->Port(), (dir.Path() / "ca.pem").string());
+    }
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Ask("ping"), "pong");
+}
+
+TEST_F(ConnectionLimitsTest, HalfLinesAndTricklesDoNotHoldAConnection)
+{
+    // Never a whole line: dropped at the first line's deadline.
+    auto half = From("127.0.0.22", server->Port(), dir);
+    ASSERT_TRUE(half);
+    EXPECT_TRUE(DroppedWhileTrickling(*half));
+    // A whole line, then a byte now and then: only whole lines count, so the idle limit still ends it.
+    auto trickle = From("127.0.0.23", server->Port(), dir);
+    ASSERT_TRUE(trickle);
+    EXPECT_EQ(trickle->Ask("ping"), "pong");
+    EXPECT_TRUE(DroppedWhileTrickling(*trickle));
+    // Whole lines keep a connection for as long as they come.
+    auto player = From("127.0.0.24", server->Port(), dir);
+    ASSERT_TRUE(player);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(player->Ask("ping"), "pong");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
 }
 
 } // namespace

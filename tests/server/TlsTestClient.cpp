@@ -35,6 +35,12 @@ TlsTestClient::~TlsTestClient()
 std::unique_ptr<TlsTestClient> TlsTestClient::Connect(
     std::uint16_t port, const std::string& caFile, const std::string& hostName, std::string* error)
 {
+    return ConnectFrom("127.0.0.1", port, caFile, hostName, error);
+}
+
+std::unique_ptr<TlsTestClient> TlsTestClient::ConnectFrom(const std::string& source, std::uint16_t port,
+    const std::string& caFile, const std::string& hostName, std::string* error)
+{
     auto fail = [error](const std::string& why) {
         if (error) {
             char detail[256] = "";
@@ -57,6 +63,11 @@ std::unique_ptr<TlsTestClient> TlsTestClient::Connect(
     ::setsockopt(client->fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     const int one = 1;
     ::setsockopt(client->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in from {};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1
+        || ::bind(client->fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+        return fail("bind " + source);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

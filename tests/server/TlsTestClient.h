@@ -25,6 +25,9 @@ public:
     // certificate against hostName. Gives nothing (and the reason in error) when any step fails.
     static std::unique_ptr<TlsTestClient> Connect(std::uint16_t port, const std::string& caFile,
         const std::string& hostName = "localhost", std::string* error = nullptr);
+    // The same from a chosen loopback source address (127.0.0.2, ...), standing for another machine.
+    static std::unique_ptr<TlsTestClient> ConnectFrom(const std::string& source, std::uint16_t port,
+        const std::string& caFile, const std::string& hostName = "localhost", std::string* error = nullptr);
 
     bool SendRaw(std::string_view bytes);
     bool SendLine(std::string_view line) { return SendRaw(std::string(line) + "\r\n"); }

@@ -1,11 +1,12 @@
 // The server's video poker over loopback TLS: whole hands from stacked decks, wins taken and doubled,
 // refusals that leave the account exact, and hands resumed in each of their three forms after a dropped
 // connection and after a restart.
-#include "server/AmountText.h"
 #include "games/machines/vpoker/VpokerProtocol.h"
+#include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 #include "server/VpokerCommands.h"
 #include "tests/games/machines/vpoker/VpokerCards.h"
 #include "tests/server/TempDir.h"
@@ -35,7 +36,7 @@ protected:
     {
         Halt();
         // Every stake and credit went through the ledger: it adds up to the balance.
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         for (const char* name : {"ann", "cent"}) {
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);

@@ -4,6 +4,7 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "server/SqliteAccountStore.h"
 #include "server/WarRecord.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
@@ -31,7 +32,7 @@ protected:
     {
         Halt();
         // Every stake and payout went through the ledger: it adds up to the balance.
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         for (const auto& [name, opening] : kAccounts) {
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);
@@ -83,10 +84,11 @@ protected:
         ASSERT_TRUE(stacked) << "a stacked card is no card";
         record->Shoe = *stacked;
         {
-            AccountStore store(ServerFiles {dir.Path()}.Store().string());
+            SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
             const auto account = store.FindAccount(name);
             ASSERT_TRUE(account);
-            ASSERT_EQ(store.ChangeBalanceAndState(account->Id, 0, "test", "war", record->Save()),
+            ASSERT_EQ(store.CommitRound(account->Id, "war", store.LoadRound(account->Id, "war").Version,
+                          record->Save(), 0, "test"),
                 AccountStore::ChangeResult::Applied);
         }
         Launch();
@@ -248,12 +250,13 @@ TEST_F(WarServerTest, SettlesARoundLeftOpenWhenTheServerWentAway)
     // What a killed server leaves in the store: a dealt round waiting for box 1's decision.
     Halt();
     {
-        AccountStore store(ServerFiles {dir.Path()}.Store().string());
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
         const auto account = store.FindAccount("ann");
         ASSERT_TRUE(account);
         WarRecord record;
         ASSERT_TRUE(record.Round.Deal({{10, 6, 0, 0, 0}, {2, 0, 0, 0, 0}}, {8, 1}, {{{8, 2}, {9, 1}}}));
-        ASSERT_EQ(store.ChangeBalanceAndState(account->Id, -WholeUnits(18), "war bet", "war", record.Save()),
+        ASSERT_EQ(store.CommitRound(account->Id, "war", store.LoadRound(account->Id, "war").Version,
+                      record.Save(), -WholeUnits(18), "war bet"),
             AccountStore::ChangeResult::Applied);
     }
     Launch();

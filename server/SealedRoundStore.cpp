@@ -1,0 +1,164 @@
+// Rounds sealed with libsodium's XChaCha20-Poly1305 and written as "s1:" and base64.
+#include "server/SealedRoundStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sodium.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr std::string_view kSealedPrefix = "s1:";
+constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
+
+// What is bound to the sealed text without being part of it: which account's round of which game it is.
+std::string AssociatedData(std::int64_t accountId, std::string_view game)
+{
+    return std::to_string(accountId) + ":" + std::string(game);
+}
+
+void EnsureSodium()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+} // namespace
+
+SealedRoundStore::SealedRoundStore(AccountStore& innerStore, const Key& roundKey)
+    : inner(innerStore)
+    , key(roundKey)
+{
+    EnsureSodium();
+}
+
+SealedRoundStore::Key SealedRoundStore::LoadOrCreateKey(const std::filesystem::path& keyFile)
+{
+    EnsureSodium();
+    Key key {};
+    int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // One byte more than a key, so a longer file is noticed too.
+        std::array<unsigned char, kKeyBytes + 1> read {};
+        const ssize_t got = ::read(fd, read.data(), read.size());
+        ::close(fd);
+        std::copy_n(read.begin(), key.size(), key.begin());
+        sodium_memzero(read.data(), read.size());
+        if (got != static_cast<ssize_t>(key.size()))
+            throw std::runtime_error(keyFile.string() + ": not a round key of " + std::to_string(kKeyBytes)
+                + " bytes; restore it from the backup of this data folder");
+        return key;
+    }
+    if (errno != ENOENT)
+        throw std::runtime_error(keyFile.string() + ": cannot read (" + std::strerror(errno) + ")");
+    randombytes_buf(key.data(), key.size());
+    fd = ::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0
+        && ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        throw std::runtime_error(keyFile.string() + ": cannot write (" + std::strerror(errno) + ")");
+    return key;
+}
+
+std::string SealedRoundStore::Seal(
+    std::int64_t accountId, std::string_view game, std::string_view state) const
+{
+    const std::string associated = AssociatedData(accountId, game);
+    std::vector<unsigned char> box(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + state.size()
+        + crypto_aead_xchacha20poly1305_ietf_ABYTES);
+    unsigned char* nonce = box.data();
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    unsigned long long sealedSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+        &sealedSize, reinterpret_cast<const unsigned char*>(state.data()), state.size(),
+        reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nullptr, nonce,
+        key.data());
+    std::string text(sodium_base64_encoded_len(box.size(), kBase64), '\0');
+    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64);
+    text.resize(std::strlen(text.c_str()));
+    return std::string(kSealedPrefix) + text;
+}
+
+std::optional<std::string> SealedRoundStore::Open(
+    std::int64_t accountId, std::string_view game, std::string_view sealed) const
+{
+    if (sealed.substr(0, kSealedPrefix.size()) != kSealedPrefix)
+        return std::nullopt;
+    const std::string_view text = sealed.substr(kSealedPrefix.size());
+    std::vector<unsigned char> box(text.size());
+    std::size_t boxSize = 0;
+    if (sodium_base642bin(
+            box.data(), box.size(), text.data(), text.size(), nullptr, &boxSize, nullptr, kBase64)
+            != 0
+        || boxSize < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES)
+        return std::nullopt;
+    const std::string associated = AssociatedData(accountId, game);
+    const unsigned char* nonce = box.data();
+    const std::size_t cipherSize = boxSize - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    std::string state(cipherSize - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+    unsigned long long stateSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(state.data()), &stateSize,
+            nullptr, nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, cipherSize,
+            reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nonce, key.data())
+        != 0)
+        return std::nullopt;
+    state.resize(static_cast<std::size_t>(stateSize));
+    return state;
+}
+
+std::int64_t SealedRoundStore::CreateAccount(
+    std::string_view name, std::string_view passwordHash, Amount balance)
+{
+    return inner.CreateAccount(name, passwordHash, balance);
+}
+
+std::optional<AccountRecord> SealedRoundStore::FindAccount(std::string_view name)
+{
+    return inner.FindAccount(name);
+}
+
+std::optional<Amount> SealedRoundStore::Balance(std::int64_t accountId)
+{
+    return inner.Balance(accountId);
+}
+
+AccountStore::ChangeResult SealedRoundStore::ChangeBalance(
+    std::int64_t accountId, Amount delta, std::string_view reason)
+{
+    return inner.ChangeBalance(accountId, delta, reason);
+}
+
+StoredRound SealedRoundStore::LoadRound(std::int64_t accountId, std::string_view game)
+{
+    StoredRound round = inner.LoadRound(accountId, game);
+    if (round.State.substr(0, kSealedPrefix.size()) == kSealedPrefix)
+        if (auto opened = Open(accountId, game, round.State))
+            round.State = std::move(*opened);
+    return round;
+}
+
+AccountStore::ChangeResult SealedRoundStore::CommitRound(std::int64_t accountId, std::string_view game,
+    std::int64_t loadedVersion, std::string_view state, Amount delta, std::string_view reason)
+{
+    // No round is nothing to hide, and stays the empty state every game reads as "no round".
+    const std::string stored = state.empty() ? std::string() : Seal(accountId, game, state);
+    return inner.CommitRound(accountId, game, loadedVersion, stored, delta, reason);
+}
+
+Amount SealedRoundStore::LedgerTotal(std::int64_t accountId)
+{
+    return inner.LedgerTotal(accountId);
+}
+
+} // namespace korvella

@@ -1,0 +1,373 @@
+// SQLite-backed accounts: schema, lookups, transactional balance changes and conditional round writes.
+#include "server/SqliteAccountStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr int kSchemaVersion = 2;
+constexpr std::size_t kMaxReasonLength = 64;
+constexpr int kBusyTimeoutMs = 5000;
+
+// Column types and statements kept to what SQLite and PostgreSQL both read alike. Ids are given explicitly
+// (the next free one inside the write transaction) instead of relying on either engine's own counters.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS accounts (
+    id BIGINT PRIMARY KEY,
+    name VARCHAR(64) NOT NULL UNIQUE,
+    display_name VARCHAR(64) NOT NULL,
+    password_hash VARCHAR(255) NOT NULL,
+    balance BIGINT NOT NULL CHECK (balance >= 0),
+    created_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS ledger (
+    id BIGINT PRIMARY KEY,
+    account_id BIGINT NOT NULL REFERENCES accounts (id),
+    delta BIGINT NOT NULL,
+    balance_after BIGINT NOT NULL,
+    reason VARCHAR(64) NOT NULL,
+    created_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ledger_account ON ledger (account_id);
+CREATE TABLE IF NOT EXISTS game_rounds (
+    account_id BIGINT NOT NULL REFERENCES accounts (id),
+    game VARCHAR(16) NOT NULL,
+    state TEXT NOT NULL,
+    version BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (account_id, game)
+);
+)sql";
+
+// Version 1 kept rounds without a version; their rows start at 0 like a round never written.
+constexpr const char* kUpgradeFrom1 = "ALTER TABLE game_rounds ADD COLUMN version BIGINT NOT NULL DEFAULT 0";
+
+std::int64_t UnixNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void Bind(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+// BEGIN IMMEDIATE takes the write lock before the first read, so what a transaction reads stays true until
+// it commits, also against other processes. Left without Commit, the transaction is rolled back.
+class WriteTransaction
+{
+public:
+    WriteTransaction(sqlite3* openDatabase, const std::function<void(std::string_view)>& fail)
+        : database(openDatabase)
+    {
+        if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("cannot start a write (is another program holding the store?)");
+    }
+    ~WriteTransaction()
+    {
+        if (!done)
+            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool Commit()
+    {
+        done = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return done;
+    }
+
+private:
+    sqlite3* database;
+    bool done = false;
+};
+
+} // namespace
+
+void SqliteAccountStore::StatementDeleter::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+void SqliteAccountStore::DatabaseDeleter::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+SqliteAccountStore::SqliteAccountStore(const std::string& storePath)
+    : path(storePath)
+{
+    const bool existed = path != ":memory:" && std::filesystem::exists(path);
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    database.reset(opened);
+    if (rc != SQLITE_OK)
+        Fail("cannot open the account store");
+    // The store holds password hashes: readable by the server's user only.
+    if (!existed && path != ":memory:") {
+        std::error_code ignored;
+        std::filesystem::permissions(path,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, ignored);
+    }
+    sqlite3_busy_timeout(database.get(), kBusyTimeoutMs);
+    // WAL lets the operator add accounts while the server runs; FULL sync because these rows are money.
+    if (path != ":memory:")
+        Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute("PRAGMA foreign_keys=ON");
+    CreateOrUpgradeSchema();
+}
+
+SqliteAccountStore::~SqliteAccountStore() = default;
+
+void SqliteAccountStore::CreateOrUpgradeSchema()
+{
+    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    Execute(kSchema);
+    auto version = Prepare("SELECT version FROM schema_version");
+    if (sqlite3_step(version.get()) != SQLITE_ROW) {
+        version.reset();
+        Execute("INSERT INTO schema_version (version) VALUES (2)");
+    } else {
+        const int found = sqlite3_column_int(version.get(), 0);
+        version.reset();
+        if (found > kSchemaVersion)
+            throw StoreError(path + ": the account store was written by a newer server");
+        if (found == 1) {
+            Execute(kUpgradeFrom1);
+            Execute("UPDATE schema_version SET version = 2");
+        }
+    }
+    if (!transaction.Commit())
+        Fail("cannot set up the tables");
+}
+
+void SqliteAccountStore::Fail(std::string_view what)
+{
+    throw StoreError(path + ": " + std::string(what) + " (" + sqlite3_errmsg(database.get()) + ")");
+}
+
+SqliteAccountStore::Statement SqliteAccountStore::Prepare(const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+        Fail("cannot prepare a query");
+    return Statement(statement);
+}
+
+void SqliteAccountStore::Execute(const char* sql)
+{
+    if (sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("query failed");
+}
+
+std::int64_t SqliteAccountStore::CreateAccount(
+    std::string_view name, std::string_view passwordHash, Amount balance)
+{
+    if (!IsValidName(name))
+        throw StoreError("invalid account name \"" + std::string(name)
+            + "\": use 1 to 64 printable characters, no \":\", no leading or trailing spaces");
+    if (balance < 0 || balance > kMaxBalance)
+        throw StoreError("an account must start with a balance from 0 to 100000000000000.00");
+
+    const std::lock_guard lock(turn);
+    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    auto insert = Prepare("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
+                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM accounts), ?, ?, ?, ?, ?)");
+    Bind(insert.get(), 1, name);
+    Bind(insert.get(), 2, name);
+    Bind(insert.get(), 3, passwordHash);
+    sqlite3_bind_int64(insert.get(), 4, balance);
+    sqlite3_bind_int64(insert.get(), 5, UnixNow());
+    const int rc = sqlite3_step(insert.get());
+    if (rc == SQLITE_CONSTRAINT)
+        throw StoreError("account \"" + std::string(name) + "\" already exists");
+    if (rc != SQLITE_DONE)
+        Fail("cannot add account \"" + std::string(name) + "\"");
+    insert.reset();
+
+    auto idQuery = Prepare("SELECT id FROM accounts WHERE name = ?");
+    Bind(idQuery.get(), 1, name);
+    if (sqlite3_step(idQuery.get()) != SQLITE_ROW)
+        Fail("account vanished while being added");
+    const std::int64_t accountId = sqlite3_column_int64(idQuery.get(), 0);
+    idQuery.reset();
+
+    // The opening balance enters the ledger like any other change, so ledger and balance always agree.
+    auto ledger = Prepare("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
+                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, 'opening', ?)");
+    sqlite3_bind_int64(ledger.get(), 1, accountId);
+    sqlite3_bind_int64(ledger.get(), 2, balance);
+    sqlite3_bind_int64(ledger.get(), 3, balance);
+    sqlite3_bind_int64(ledger.get(), 4, UnixNow());
+    if (sqlite3_step(ledger.get()) != SQLITE_DONE)
+        Fail("cannot record the opening balance");
+    ledger.reset();
+    if (!transaction.Commit())
+        Fail("cannot add account \"" + std::string(name) + "\"");
+    return accountId;
+}
+
+std::optional<AccountRecord> SqliteAccountStore::FindAccount(std::string_view name)
+{
+    const std::lock_guard lock(turn);
+    auto query
+        = Prepare("SELECT id, name, display_name, password_hash, balance FROM accounts WHERE name = ?");
+    Bind(query.get(), 1, name);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        Fail("cannot look up an account");
+    return AccountRecord {sqlite3_column_int64(query.get(), 0), ColumnText(query.get(), 1),
+        ColumnText(query.get(), 2), ColumnText(query.get(), 3), sqlite3_column_int64(query.get(), 4)};
+}
+
+std::optional<Amount> SqliteAccountStore::ReadBalance(std::int64_t accountId)
+{
+    auto query = Prepare("SELECT balance FROM accounts WHERE id = ?");
+    sqlite3_bind_int64(query.get(), 1, accountId);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        Fail("cannot read a balance");
+    return sqlite3_column_int64(query.get(), 0);
+}
+
+std::optional<Amount> SqliteAccountStore::Balance(std::int64_t accountId)
+{
+    const std::lock_guard lock(turn);
+    return ReadBalance(accountId);
+}
+
+AccountStore::ChangeResult SqliteAccountStore::ChangeBalance(
+    std::int64_t accountId, Amount delta, std::string_view reason)
+{
+    const std::lock_guard lock(turn);
+    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    const ChangeResult result = WriteBalance(accountId, delta, reason);
+    if (result == ChangeResult::Applied && !transaction.Commit())
+        Fail("cannot commit a balance change");
+    return result;
+}
+
+StoredRound SqliteAccountStore::LoadRound(std::int64_t accountId, std::string_view game)
+{
+    const std::lock_guard lock(turn);
+    auto query = Prepare("SELECT state, version FROM game_rounds WHERE account_id = ? AND game = ?");
+    sqlite3_bind_int64(query.get(), 1, accountId);
+    Bind(query.get(), 2, game);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        Fail("cannot read a game round");
+    return {ColumnText(query.get(), 0), sqlite3_column_int64(query.get(), 1)};
+}
+
+AccountStore::ChangeResult SqliteAccountStore::CommitRound(std::int64_t accountId, std::string_view game,
+    std::int64_t loadedVersion, std::string_view state, Amount delta, std::string_view reason)
+{
+    const std::lock_guard lock(turn);
+    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    if (!ReadBalance(accountId))
+        return ChangeResult::NoSuchAccount;
+    if (!WriteRound(accountId, game, loadedVersion, state))
+        return ChangeResult::RoundChanged;
+    const ChangeResult result = WriteBalance(accountId, delta, reason);
+    if (result == ChangeResult::Applied && !transaction.Commit())
+        Fail("cannot commit a game round");
+    return result;
+}
+
+bool SqliteAccountStore::WriteRound(
+    std::int64_t accountId, std::string_view game, std::int64_t loadedVersion, std::string_view state)
+{
+    // The row stays when a round is forgotten (an empty state), so its version only ever grows and a writer
+    // holding an old version can never match again.
+    auto update = Prepare("UPDATE game_rounds SET state = ?, version = version + 1 "
+                          "WHERE account_id = ? AND game = ? AND version = ?");
+    Bind(update.get(), 1, state);
+    sqlite3_bind_int64(update.get(), 2, accountId);
+    Bind(update.get(), 3, game);
+    sqlite3_bind_int64(update.get(), 4, loadedVersion);
+    if (sqlite3_step(update.get()) != SQLITE_DONE)
+        Fail("cannot store a game round");
+    if (sqlite3_changes(database.get()) == 1)
+        return true;
+    if (loadedVersion != 0)
+        return false;
+    // No row yet: the first round of this game. A row written meanwhile makes the insert fail.
+    auto insert = Prepare("INSERT INTO game_rounds (account_id, game, state, version) VALUES (?, ?, ?, 1)");
+    sqlite3_bind_int64(insert.get(), 1, accountId);
+    Bind(insert.get(), 2, game);
+    Bind(insert.get(), 3, state);
+    const int rc = sqlite3_step(insert.get());
+    if (rc == SQLITE_CONSTRAINT)
+        return false;
+    if (rc != SQLITE_DONE)
+        Fail("cannot store a game round");
+    return true;
+}
+
+AccountStore::ChangeResult SqliteAccountStore::WriteBalance(
+    std::int64_t accountId, Amount delta, std::string_view reason)
+{
+    const auto before = ReadBalance(accountId);
+    if (!before)
+        return ChangeResult::NoSuchAccount;
+    if (delta == 0)
+        return ChangeResult::Applied;
+    Amount after = 0;
+    if (__builtin_add_overflow(*before, delta, &after) || after < 0)
+        return ChangeResult::InsufficientFunds;
+
+    auto update = Prepare("UPDATE accounts SET balance = ? WHERE id = ?");
+    sqlite3_bind_int64(update.get(), 1, after);
+    sqlite3_bind_int64(update.get(), 2, accountId);
+    if (sqlite3_step(update.get()) != SQLITE_DONE)
+        Fail("cannot change a balance");
+    update.reset();
+
+    auto ledger = Prepare("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
+                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, ?, ?)");
+    sqlite3_bind_int64(ledger.get(), 1, accountId);
+    sqlite3_bind_int64(ledger.get(), 2, delta);
+    sqlite3_bind_int64(ledger.get(), 3, after);
+    Bind(ledger.get(), 4, reason.substr(0, kMaxReasonLength));
+    sqlite3_bind_int64(ledger.get(), 5, UnixNow());
+    if (sqlite3_step(ledger.get()) != SQLITE_DONE)
+        Fail("cannot record a balance change");
+    return ChangeResult::Applied;
+}
+
+Amount SqliteAccountStore::LedgerTotal(std::int64_t accountId)
+{
+    const std::lock_guard lock(turn);
+    auto query = Prepare("SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = ?");
+    sqlite3_bind_int64(query.get(), 1, accountId);
+    if (sqlite3_step(query.get()) != SQLITE_ROW)
+        Fail("cannot sum the ledger");
+    return sqlite3_column_int64(query.get(), 0);
+}
+
+} // namespace korvella

@@ -1,0 +1,64 @@
+// The account store in one SQLite file, the server's embedded default.
+#pragma once
+
+#include "server/AccountStore.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korvella
+{
+
+// The tables use only column types and statements that PostgreSQL reads the same way, so a server on
+// PostgreSQL can share the schema. Several stores (in this process or others) may open one file: SQLite's
+// write lock and the round versions keep their writes apart. Calls from several threads take turns.
+class SqliteAccountStore : public AccountStore
+{
+public:
+    // Opens or creates the store at path (":memory:" for a private in-memory one) and brings an older
+    // schema up to date. Throws StoreError with a message that names the file.
+    explicit SqliteAccountStore(const std::string& path);
+    ~SqliteAccountStore() override;
+    SqliteAccountStore(const SqliteAccountStore&) = delete;
+    SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
+
+    std::int64_t CreateAccount(std::string_view name, std::string_view passwordHash, Amount balance) override;
+    std::optional<AccountRecord> FindAccount(std::string_view name) override;
+    std::optional<Amount> Balance(std::int64_t accountId) override;
+    ChangeResult ChangeBalance(std::int64_t accountId, Amount delta, std::string_view reason) override;
+    StoredRound LoadRound(std::int64_t accountId, std::string_view game) override;
+    ChangeResult CommitRound(std::int64_t accountId, std::string_view game, std::int64_t loadedVersion,
+        std::string_view state, Amount delta, std::string_view reason) override;
+    Amount LedgerTotal(std::int64_t accountId) override;
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    struct DatabaseDeleter {
+        void operator()(sqlite3* database) const;
+    };
+
+    void CreateOrUpgradeSchema();
+    // Inside an open write transaction: false (and nothing written) when the round is no longer at
+    // loadedVersion.
+    bool WriteRound(
+        std::int64_t accountId, std::string_view game, std::int64_t loadedVersion, std::string_view state);
+    // Inside an open write transaction: the new balance and its ledger row.
+    ChangeResult WriteBalance(std::int64_t accountId, Amount delta, std::string_view reason);
+    std::optional<Amount> ReadBalance(std::int64_t accountId);
+    Statement Prepare(const char* sql);
+    void Execute(const char* sql);
+    [[noreturn]] void Fail(std::string_view what);
+
+    std::string path;
+    std::mutex turn;
+    std::unique_ptr<sqlite3, DatabaseDeleter> database;
+};
+
+} // namespace korvella
