@@ -47,8 +47,10 @@ public:
         config.Port = 0;
         config.DecoyCost = PasswordHasher::MinimumCost();
         // Every session logs in to the same account from the same address, all at once.
-        config.LoginLimits.PerAddress = 1000000;
-        config.LoginLimits.PerAccount = 1000000;
+        config.LoginLimits.AttemptsPerAddress = 1000000;
+        config.LoginLimits.AttemptsPerAccount = 1000000;
+        config.LoginLimits.ChecksPerAddress = 1000000;
+        config.LoginLimits.ChecksInAll = 1000000;
         server = std::make_unique<Server>(config);
         server->Accounts().CreateAccount(
             "bench", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw"), *ParseAmountText("1000.00"));
