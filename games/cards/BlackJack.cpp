@@ -38,6 +38,9 @@ constexpr std::array<TPoint, kBlackjackHands + 1> kSplitPositions {
 constexpr std::array<TPoint, 3> kLastBetLabels {{{206, 380}, {408, 418}, {604, 380}}};
 constexpr Rect kLastBetArea {140, 370, 680, 450};
 constexpr Rect kDealerFirstCardArea {360, 150, 440, 222};
+// The dealer total label stands left of this x, at this row.
+constexpr int kDealerTotalRight = 325;
+constexpr int kDealerTotalTop = 110;
 constexpr int kTableRows = 480;
 
 std::size_t Index(int hand)
@@ -832,10 +835,13 @@ void TBlackJack::ShowHandTotal(int hand)
 void TBlackJack::ShowDealerTotal()
 {
     const TTotalLabel label = DealerTotalLabel(round_.DealerHeld());
-    const int x = 325 - 12 * static_cast<int>(label.Text.size());
-    EraseFromBackground({x, 110, 325 + 12 * 8, 110 + kScoreCellHeight});
+    const int x = kDealerTotalRight - kScoreCellWidth * static_cast<int>(label.Text.size());
+    // The label ends at its right edge, so the longest one (eight cells) bounds what it ever
+    // covered; the dealer's cards begin right of it and are left alone.
+    EraseFromBackground({kDealerTotalRight - kScoreCellWidth * 8, kDealerTotalTop, kDealerTotalRight,
+        kDealerTotalTop + kScoreCellHeight});
     if (auto* fonts = table_.Context().Fonts)
-        fonts->DrawScoreText(x, 110, table_.Screen(), label.Text);
+        fonts->DrawScoreText(x, kDealerTotalTop, table_.Screen(), label.Text);
     const bool announce = label.Bust || label.Text == kDealerBlackjackText;
     Voice(label.Voices.front(), announce ? 0 : 2);
 }

@@ -145,6 +145,26 @@ TEST_F(BlackJackTest, OfflineRoundsSettleToTheBettingPhaseWithTheMoneyAccountedF
     EXPECT_TRUE(sent_.empty());
 }
 
+TEST_F(BlackJackTest, TheDealersCardsStayWholeAfterTheDealersTurn)
+{
+    // The dealer's first card lies at table (1, 122): its top edge is at screen row 118, right
+    // where the dealer's total is written; the label must not eat the rank corners.
+    auto game = Make(false);
+    game->EnterBlackjack();
+    Chip(*game, 3);
+    Press(*game, 3);
+    for (int decisions = 0; decisions < 20 && !game->RoundOver(); ++decisions)
+        if (Enabled(*game, 4))
+            Press(*game, 4);
+    ASSERT_TRUE(game->RoundOver());
+    int felt = 0;
+    int all = 0;
+    for (int y = 120; y < 128; ++y)
+        for (int x = 384; x < 418; ++x, ++all)
+            felt += screen_.Pixel(x, y) == background_.Pixel(x, y) ? 1 : 0;
+    EXPECT_LT(felt, all / 4) << "the tops of the dealer's cards were erased";
+}
+
 TEST_F(BlackJackTest, OnlineNaturalAgainstDealerBlackjackTakesTheServersBalance)
 {
     auto game = Make(true);
