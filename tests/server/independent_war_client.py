@@ -211,7 +211,7 @@ def main():
     rng = random.Random(20261216)
     with tempfile.TemporaryDirectory() as data:
         subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
-        subprocess.run([program, "add-account", "--dir", data, "player", "-", "1000.00"], input="s3cret pass\n",
+        subprocess.run([program, "add-account", "--dir", data, "player", "-", "1000000.00"], input="s3cret pass\n",
                        text=True, check=True, capture_output=True, timeout=60)
         cafile = data + "/ca.pem"
         with socket.socket() as s:
