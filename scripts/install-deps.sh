@@ -17,6 +17,8 @@ packages=(
   libbz2-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libsodium-dev libasio-dev libsecret-1-dev
   # Unicode normalisation of account names on the server
   libicu-dev
+  # the server's shared store: PostgreSQL's client library, and the server for tests and local clusters
+  libpq-dev postgresql-15
   # sounds and voices for the asset generator
   espeak-ng libespeak-ng-dev libvorbis-dev libogg-dev sox
   # tests and benchmarks

@@ -4,6 +4,7 @@
 #include "app/Amount.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,13 @@ public:
 
     // The sum of the ledger rows of an account, for checking that balance and ledger agree.
     virtual Amount LedgerTotal(std::int64_t accountId) = 0;
+
+    // Runs work so that every call it makes on this store from this thread joins one transaction, made
+    // durable by one commit when work returns: many players' commands share one disk write. Each call
+    // still applies all or nothing of itself and sees what the calls before it wrote. Gives false, with
+    // nothing of work kept, when a call inside failed (the caller may run its pieces again one by one);
+    // throws StoreError when the commit itself fails. Other threads' calls wait until the batch is done.
+    virtual bool InOneCommit(const std::function<void()>& work) = 0;
 };
 
 } // namespace korvella

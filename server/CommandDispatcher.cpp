@@ -99,6 +99,13 @@ std::vector<std::string> CommandDispatcher::Words() const
     return words;
 }
 
+CommandOutcome ServerErrorOutcome()
+{
+    CommandOutcome outcome;
+    outcome.Lines.emplace_back(CommandDispatcher::kServerErrorReply);
+    return outcome;
+}
+
 CommandOutcome RunToCompletion(CommandOutcome outcome)
 {
     while (outcome.OnStore || outcome.Deferred) {

@@ -50,6 +50,7 @@ public:
 
     static constexpr std::string_view kUnknownReply = "1:Unknown command";
     static constexpr std::string_view kNotLoggedInReply = "1:Not logged in";
+    static constexpr std::string_view kServerErrorReply = "1:Server error";
 
     // key is the command word, with its "=" when the command carries a value. A later registration of the
     // same key replaces the earlier one.
@@ -97,6 +98,9 @@ private:
     std::unordered_map<std::string, EntryMap, KeyHash, std::equal_to<>> games;
     std::unordered_map<std::string, LeaveHandler, KeyHash, std::equal_to<>> leaves;
 };
+
+// The reply to a command whose work failed inside the server.
+CommandOutcome ServerErrorOutcome();
 
 // Runs a deferred outcome to its end on the calling thread; for tools and tests that have no event loop.
 CommandOutcome RunToCompletion(CommandOutcome outcome);

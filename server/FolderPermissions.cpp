@@ -19,7 +19,7 @@ void CreatePrivateFolder(const std::filesystem::path& folder)
 
 void RequirePrivateFiles(const ServerFiles& files)
 {
-    for (const auto& path : {files.Key(), files.Store(), files.RoundKey()}) {
+    for (const auto& path : {files.Key(), files.Store(), files.RoundKey(), files.Settings()}) {
         struct stat info {
         };
         if (::stat(path.c_str(), &info) != 0)

@@ -11,7 +11,8 @@ namespace korvella
 void CreatePrivateFolder(const std::filesystem::path& folder);
 
 // Throws std::runtime_error, naming the file and the command that mends it, when the server's key, the
-// store or the round key can be read or written by anyone but the owner.
+// store, the round key or the settings (which may hold a database password) can be read or written by anyone
+// but the owner.
 void RequirePrivateFiles(const ServerFiles& files);
 
 } // namespace korvella

@@ -161,4 +161,9 @@ Amount SealedRoundStore::LedgerTotal(std::int64_t accountId)
     return inner.LedgerTotal(accountId);
 }
 
+bool SealedRoundStore::InOneCommit(const std::function<void()>& work)
+{
+    return inner.InOneCommit(work);
+}
+
 } // namespace korvella

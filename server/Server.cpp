@@ -36,8 +36,8 @@ asio::ssl::context MakeTlsContext(const ServerFiles& files)
 
 Server::Server(ServerConfig chosen)
     : config(std::move(chosen))
-    , sqliteStore(config.Files.Store().string())
-    , store(sqliteStore, SealedRoundStore::LoadOrCreateKey(config.Files.RoundKey()))
+    , backingStore(OpenAccountStore(config.Store, config.Files))
+    , store(*backingStore, SealedRoundStore::LoadOrCreateKey(config.Files.RoundKey()))
     , limiter(config.LoginLimits)
     , services {store, limiter, config.NewestBuild, PasswordHasher(config.DecoyCost).Hash("decoy"), {}, {}}
     , games(store, [this](std::string_view message) { Log(message); })
@@ -48,7 +48,7 @@ Server::Server(ServerConfig chosen)
     , sweepTimer(io)
     , acceptRetryTimer(io)
     , workers(config.HashThreads == 0 ? 1 : config.HashThreads)
-    , storeThread(1)
+    , storeThread(store, [this](std::string_view message) { Log(message); })
     , sessionSettings {dispatcher, workers, storeThread, config.HandshakeTimeout, config.FirstLineTimeout,
           config.IdleTimeout, config.WriteTimeout, [this](std::string_view message) { Log(message); }}
 {
@@ -75,7 +75,6 @@ Server::Server(ServerConfig chosen)
 Server::~Server()
 {
     workers.join();
-    storeThread.join();
 }
 
 void Server::Log(std::string_view message) const

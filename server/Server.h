@@ -8,7 +8,6 @@
 #include "server/SealedRoundStore.h"
 #include "server/ServerConfig.h"
 #include "server/Session.h"
-#include "server/SqliteAccountStore.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
@@ -53,7 +52,7 @@ private:
     void Log(std::string_view message) const;
 
     ServerConfig config;
-    SqliteAccountStore sqliteStore;
+    std::unique_ptr<AccountStore> backingStore;
     SealedRoundStore store;
     LoginLimiter limiter;
     CoreServices services;
@@ -77,8 +76,8 @@ private:
     std::atomic<bool> stopRequested {false};
     asio::thread_pool workers;
     // One thread owns every store call of the sessions, so a slow store holds up only the commands that
-    // need it, never the event loop.
-    asio::thread_pool storeThread;
+    // need it, never the event loop; the calls waiting together share one commit.
+    GroupCommit storeThread;
     SessionSettings sessionSettings;
 };
 

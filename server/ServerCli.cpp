@@ -10,7 +10,8 @@
 #include "server/PasswordHasher.h"
 #include "server/SealedRoundStore.h"
 #include "server/Server.h"
-#include "server/SqliteAccountStore.h"
+#include "server/ServerSettings.h"
+#include "server/StoreLocation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,9 +31,12 @@ namespace
 constexpr const char* kHelp = R"(korvella-server: the Korvella game server.
 
 Usage:
-  korvella-server init --dir DIR
+  korvella-server init --dir DIR [--store STORE]
       Creates DIR with an empty account store, a local certificate authority (DIR/ca.pem, the file
       clients trust) and a certificate for "localhost" and 127.0.0.1 (key readable by you only).
+      STORE is "sqlite" (the default: DIR/accounts.db) or a PostgreSQL address such as
+      postgresql:///korvella?host=/run/postgresql; it is kept in DIR/server.conf, which add-account and
+      run read. Keep a database password in ~/.pgpass rather than in the address.
   korvella-server add-account --dir DIR NAME PASSWORD BALANCE
   korvella-server add-account --dir DIR [--password-env VAR | --password-stdin] NAME BALANCE
       Adds an account. BALANCE is decimal with up to four decimals (1000.00). To keep the password off the
@@ -40,7 +44,8 @@ Usage:
       environment variable holding it with --password-env.
   korvella-server run --dir DIR [--port PORT] [--bind ADDRESS] [--newest-build N] [LIMITS]
       Serves in the foreground until SIGINT or SIGTERM, then closes every connection and exits.
-      Defaults: port 1005, address 0.0.0.0, newest build 1003. Only one server may serve a folder.
+      Defaults: port 1005, address 0.0.0.0, newest build 1003. Only one server may serve a folder on
+      SQLite; on PostgreSQL any number may share the folder and the database (each on its own port).
       LIMITS (default in brackets; times in seconds; docs/server.md explains them):
         --idle-timeout [180]  --handshake-timeout [10]  --first-line-timeout [70]
         --max-sessions [10000]  --max-sessions-per-address [64]  --hash-threads [one per core]
@@ -182,6 +187,14 @@ void RaiseDescriptorLimit()
     }
 }
 
+// A folder init has not made yet is named as such, rather than being made up on the spot.
+void RequireInitialised(const ServerFiles& files, const StoreLocation& location)
+{
+    const auto& made = location.Shared() ? files.RoundKey() : files.Store();
+    if (!std::filesystem::exists(made))
+        throw std::runtime_error(made.string() + " does not exist; run init first");
+}
+
 } // namespace
 
 ServerCli::ServerCli(std::ostream& output, std::ostream& errors, std::istream& input)
@@ -223,7 +236,7 @@ int ServerCli::Main(const std::vector<std::string>& args)
 
 int ServerCli::Init(const std::vector<std::string>& args)
 {
-    const Options options = Parse(args, {}, {});
+    const Options options = Parse(args, {"--store"}, {});
     if (options.help) {
         out << kHelp;
         return kSuccess;
@@ -231,11 +244,15 @@ int ServerCli::Init(const std::vector<std::string>& args)
     if (!options.problem.empty())
         return Usage(options.problem);
     if (!options.dir || !options.positional.empty())
-        return Usage("init takes --dir DIR and nothing else");
+        return Usage("init takes --dir DIR [--store STORE] and nothing else");
+    const std::string storeSetting = Value(options, "--store").value_or("sqlite");
+    if (!ParseStoreLocation(storeSetting))
+        return Usage("the store is \"sqlite\" or an address starting postgresql://");
     const ServerFiles files {*options.dir};
     CertificateAuthority::CreateLocal(files);
     SealedRoundStore::LoadOrCreateKey(files.RoundKey());
-    SqliteAccountStore store(files.Store().string());
+    WriteServerSettings(files, storeSetting);
+    OpenAccountStore(ReadServerSettings(files).Store, files);
     out << "Created the server data in " << files.Dir.string() << "\nClients trust "
         << files.CaCertificate().string() << "\n";
     return kSuccess;
@@ -295,11 +312,11 @@ int ServerCli::AddAccount(const std::vector<std::string>& args)
             + "\": use a decimal from 0 to 100000000000000.00 such as 1000.00");
 
     const ServerFiles files {*options.dir};
-    if (!std::filesystem::exists(files.Store()))
-        throw std::runtime_error(files.Store().string() + " does not exist; run init first");
-    SqliteAccountStore store(files.Store().string());
+    const StoreLocation location = ReadServerSettings(files).Store;
+    RequireInitialised(files, location);
+    const auto store = OpenAccountStore(location, files);
     const std::string hash = PasswordHasher().Hash(*storedPassword);
-    store.CreateAccount(name, hash, *balance);
+    store->CreateAccount(name, hash, *balance);
     out << "Added account \"" << name << "\" with balance " << FormatAmountText(*balance) << "\n";
     return kSuccess;
 }
@@ -338,11 +355,13 @@ int ServerCli::Run(const std::vector<std::string>& args)
             limit.Set(config, value);
         }
     }
-    if (!std::filesystem::exists(config.Files.Store()))
-        throw std::runtime_error(config.Files.Store().string() + " does not exist; run init first");
-
+    config.Store = ReadServerSettings(config.Files).Store;
+    RequireInitialised(config.Files, config.Store);
     RequirePrivateFiles(config.Files);
-    const DataFolderLock folderLock(config.Files.Lock());
+    // Processes sharing a database server may share the folder too; an embedded store has one server.
+    std::optional<DataFolderLock> folderLock;
+    if (!config.Store.Shared())
+        folderLock.emplace(config.Files.Lock());
     RaiseDescriptorLimit();
     // A peer that vanishes while we write must cost only its own connection, never the process.
     std::signal(SIGPIPE, SIG_IGN);

@@ -4,6 +4,7 @@
 #include "server/LoginLimiter.h"
 #include "server/PasswordHasher.h"
 #include "server/ServerFiles.h"
+#include "server/StoreLocation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,8 @@ struct ServerConfig {
     static constexpr std::int64_t kDefaultNewestBuild = 1003;
 
     ServerFiles Files;
+    // Where the accounts are: the data folder's SQLite file unless the settings name a PostgreSQL server.
+    StoreLocation Store;
     std::string BindAddress = "0.0.0.0";
     // 0 lets the system pick a free port (tests, benchmarks); Server::Port tells which.
     std::uint16_t Port = kDefaultPort;

@@ -17,6 +17,8 @@ struct ServerFiles {
     std::filesystem::path Key() const { return Dir / "server-key.pem"; }
     // The key rounds are sealed with in the store (32 random bytes, owner-only).
     std::filesystem::path RoundKey() const { return Dir / "round-key"; }
+    // The server's settings: which store it keeps its accounts in (server/ServerSettings.h).
+    std::filesystem::path Settings() const { return Dir / "server.conf"; }
     // Held by the running server so a second one on the same folder stops at once.
     std::filesystem::path Lock() const { return Dir / "server.lock"; }
 };

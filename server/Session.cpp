@@ -7,20 +7,6 @@
 namespace korvella
 {
 
-namespace
-{
-
-constexpr std::string_view kServerErrorReply = "1:Server error";
-
-CommandOutcome ServerError()
-{
-    CommandOutcome outcome;
-    outcome.Lines.emplace_back(kServerErrorReply);
-    return outcome;
-}
-
-} // namespace
-
 Session::Session(TlsStream tlsStream, std::string peerAddress, const SessionSettings& sessionSettings)
     : stream(std::move(tlsStream))
     , settings(sessionSettings)
@@ -111,7 +97,7 @@ void Session::ProcessPending()
         } catch (const std::exception& failure) {
             if (settings.Log)
                 settings.Log(std::string("command failed for ") + state.PeerAddress + ": " + failure.what());
-            Absorb(ServerError());
+            Absorb(ServerErrorOutcome());
         }
     }
     Pump();
@@ -135,18 +121,9 @@ void Session::RunOnStore(CommandOutcome::StoreStep step)
 {
     waitingForWorker = true;
     // The work guard keeps the event loop alive until the rest of the command is back on it.
-    asio::post(settings.Store,
-        [self = shared_from_this(), step = std::move(step),
-            guard = asio::make_work_guard(stream.get_executor())]() {
-            CommandOutcome outcome;
-            try {
-                outcome = step();
-            } catch (const std::exception& failure) {
-                if (self->settings.Log)
-                    self->settings.Log(
-                        "store step failed for " + self->state.PeerAddress + ": " + failure.what());
-                outcome = ServerError();
-            }
+    settings.Store.Submit(std::move(step),
+        [self = shared_from_this(), guard = asio::make_work_guard(stream.get_executor())](
+            CommandOutcome outcome) {
             asio::post(guard.get_executor(),
                 [self, outcome = std::move(outcome)]() mutable { self->Resume(std::move(outcome)); });
         });
@@ -163,7 +140,7 @@ void Session::RunDeferred(CommandOutcome::WorkerStep work)
                 try {
                     finish = work();
                 } catch (const std::exception&) {
-                    finish = [] { return ServerError(); };
+                    finish = [] { return ServerErrorOutcome(); };
                 }
             }
             asio::post(guard.get_executor(), [self, finish = std::move(finish)]() {
@@ -172,7 +149,7 @@ void Session::RunDeferred(CommandOutcome::WorkerStep work)
                     try {
                         outcome = finish();
                     } catch (const std::exception&) {
-                        outcome = ServerError();
+                        outcome = ServerErrorOutcome();
                     }
                 }
                 self->Resume(std::move(outcome));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/CommandDispatcher.h"
+#include "server/GroupCommit.h"
 #include "server/LineFramer.h"
 #include "server/SessionState.h"
 
@@ -26,8 +27,8 @@ struct SessionSettings {
     const CommandDispatcher& Dispatcher;
     // Runs deferred command work (password hashes) off the event loop.
     asio::thread_pool& Workers;
-    // Runs every store step, one after another, off the event loop.
-    asio::thread_pool& Store;
+    // Runs every store step off the event loop, those waiting together in one commit.
+    GroupCommit& Store;
     // How long a new connection may take to finish its TLS handshake.
     std::chrono::seconds HandshakeTimeout {10};
     // How long after the handshake the first complete line may take. The client sends its keep-alive a

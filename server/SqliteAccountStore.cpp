@@ -1,6 +1,8 @@
 // SQLite-backed accounts: schema, lookups, transactional balance changes and conditional round writes.
 #include "server/SqliteAccountStore.h"
 
+#include "server/StoreSchema.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -13,42 +15,8 @@ namespace korvella
 namespace
 {
 
-constexpr int kSchemaVersion = 2;
 constexpr std::size_t kMaxReasonLength = 64;
 constexpr int kBusyTimeoutMs = 5000;
-
-// Column types and statements kept to what SQLite and PostgreSQL both read alike. Ids are given explicitly
-// (the next free one inside the write transaction) instead of relying on either engine's own counters.
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS accounts (
-    id BIGINT PRIMARY KEY,
-    name VARCHAR(64) NOT NULL UNIQUE,
-    display_name VARCHAR(64) NOT NULL,
-    password_hash VARCHAR(255) NOT NULL,
-    balance BIGINT NOT NULL CHECK (balance >= 0),
-    created_at BIGINT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS ledger (
-    id BIGINT PRIMARY KEY,
-    account_id BIGINT NOT NULL REFERENCES accounts (id),
-    delta BIGINT NOT NULL,
-    balance_after BIGINT NOT NULL,
-    reason VARCHAR(64) NOT NULL,
-    created_at BIGINT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ledger_account ON ledger (account_id);
-CREATE TABLE IF NOT EXISTS game_rounds (
-    account_id BIGINT NOT NULL REFERENCES accounts (id),
-    game VARCHAR(16) NOT NULL,
-    state TEXT NOT NULL,
-    version BIGINT NOT NULL DEFAULT 0,
-    PRIMARY KEY (account_id, game)
-);
-)sql";
-
-// Version 1 kept rounds without a version; their rows start at 0 like a round never written.
-constexpr const char* kUpgradeFrom1 = "ALTER TABLE game_rounds ADD COLUMN version BIGINT NOT NULL DEFAULT 0";
 
 std::int64_t UnixNow()
 {
@@ -70,32 +38,45 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 }
 
 // BEGIN IMMEDIATE takes the write lock before the first read, so what a transaction reads stays true until
-// it commits, also against other processes. Left without Commit, the transaction is rolled back.
+// it commits, also against other processes. Inside a batch (InOneCommit) the batch holds that transaction and
+// each call is a savepoint of it, so a call still applies all or nothing of itself. Left without Commit, the
+// call is rolled back.
 class WriteTransaction
 {
 public:
-    WriteTransaction(sqlite3* openDatabase, const std::function<void(std::string_view)>& fail)
+    WriteTransaction(
+        sqlite3* openDatabase, bool insideBatch, const std::function<void(std::string_view)>& fail)
         : database(openDatabase)
+        , nested(insideBatch)
     {
-        if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(database, nested ? "SAVEPOINT call" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
             fail("cannot start a write (is another program holding the store?)");
     }
     ~WriteTransaction()
     {
-        if (!done)
+        if (done)
+            return;
+        if (nested) {
+            sqlite3_exec(database, "ROLLBACK TO call", nullptr, nullptr, nullptr);
+            sqlite3_exec(database, "RELEASE call", nullptr, nullptr, nullptr);
+        } else {
             sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool Commit()
     {
-        done = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        done = sqlite3_exec(database, nested ? "RELEASE call" : "COMMIT", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
         return done;
     }
 
 private:
     sqlite3* database;
+    bool nested;
     bool done = false;
 };
 
@@ -140,28 +121,57 @@ SqliteAccountStore::~SqliteAccountStore() = default;
 
 void SqliteAccountStore::CreateOrUpgradeSchema()
 {
-    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
-    Execute(kSchema);
+    WriteTransaction transaction(database.get(), false, [this](std::string_view what) { Fail(what); });
+    Execute(kStoreTables);
     auto version = Prepare("SELECT version FROM schema_version");
     if (sqlite3_step(version.get()) != SQLITE_ROW) {
         version.reset();
-        Execute("INSERT INTO schema_version (version) VALUES (2)");
+        Execute(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kStoreSchemaVersion) + ")")
+                    .c_str());
     } else {
         const int found = sqlite3_column_int(version.get(), 0);
         version.reset();
-        if (found > kSchemaVersion)
+        if (found > kStoreSchemaVersion)
             throw StoreError(path + ": the account store was written by a newer server");
-        if (found == 1) {
-            Execute(kUpgradeFrom1);
-            Execute("UPDATE schema_version SET version = 2");
-        }
+        for (const SchemaUpgrade& upgrade : StoreUpgrades())
+            if (upgrade.Version > found)
+                Execute(upgrade.Sql);
+        if (found < kStoreSchemaVersion)
+            Execute(("UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion)).c_str());
     }
     if (!transaction.Commit())
         Fail("cannot set up the tables");
 }
 
+bool SqliteAccountStore::InOneCommit(const std::function<void()>& work)
+{
+    const std::lock_guard lock(turn);
+    if (batchOpen) {
+        work();
+        return true;
+    }
+    WriteTransaction batch(database.get(), false, [this](std::string_view what) { Fail(what); });
+    batchOpen = true;
+    batchBroken = false;
+    try {
+        work();
+    } catch (...) {
+        batchOpen = false;
+        throw;
+    }
+    batchOpen = false;
+    if (batchBroken)
+        return false;
+    if (!batch.Commit())
+        Fail("cannot commit a batch of commands");
+    return true;
+}
+
 void SqliteAccountStore::Fail(std::string_view what)
 {
+    // A failed call inside a batch may have left part of itself behind: the batch must not be committed.
+    if (batchOpen)
+        batchBroken = true;
     throw StoreError(path + ": " + std::string(what) + " (" + sqlite3_errmsg(database.get()) + ")");
 }
 
@@ -189,7 +199,7 @@ std::int64_t SqliteAccountStore::CreateAccount(
         throw StoreError("an account must start with a balance from 0 to 100000000000000.00");
 
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
     auto insert = Prepare("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
                           "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM accounts), ?, ?, ?, ?, ?)");
     Bind(insert.get(), 1, name);
@@ -263,7 +273,7 @@ AccountStore::ChangeResult SqliteAccountStore::ChangeBalance(
     std::int64_t accountId, Amount delta, std::string_view reason)
 {
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
     const ChangeResult result = WriteBalance(accountId, delta, reason);
     if (result == ChangeResult::Applied && !transaction.Commit())
         Fail("cannot commit a balance change");
@@ -288,7 +298,7 @@ AccountStore::ChangeResult SqliteAccountStore::CommitRound(std::int64_t accountI
     std::int64_t loadedVersion, std::string_view state, Amount delta, std::string_view reason)
 {
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
     if (!ReadBalance(accountId))
         return ChangeResult::NoSuchAccount;
     if (!WriteRound(accountId, game, loadedVersion, state))

@@ -34,6 +34,7 @@ public:
     ChangeResult CommitRound(std::int64_t accountId, std::string_view game, std::int64_t loadedVersion,
         std::string_view state, Amount delta, std::string_view reason) override;
     Amount LedgerTotal(std::int64_t accountId) override;
+    bool InOneCommit(const std::function<void()>& work) override;
 
 private:
     struct StatementDeleter {
@@ -57,7 +58,12 @@ private:
     [[noreturn]] void Fail(std::string_view what);
 
     std::string path;
-    std::mutex turn;
+    // Recursive: the calls a batch makes take their turn inside the batch's.
+    std::recursive_mutex turn;
+    // A batch's transaction is open (only ever seen true by the thread running the batch), and whether a
+    // call inside it failed.
+    bool batchOpen = false;
+    bool batchBroken = false;
     std::unique_ptr<sqlite3, DatabaseDeleter> database;
 };
 

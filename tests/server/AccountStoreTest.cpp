@@ -1,6 +1,9 @@
-// The account store: exact balances, all-or-nothing changes, and what survives reopening the file.
+// The account store on SQLite and on PostgreSQL alike: exact balances, all-or-nothing changes, what survives
+// reopening, rounds written only over the version read, and batches that share one commit.
 #include "server/AmountText.h"
 #include "server/SqliteAccountStore.h"
+#include "server/StoreLocation.h"
+#include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 
 #include <atomic>
@@ -21,113 +24,139 @@ protected:
     std::string path = (dir.Path() / "accounts.db").string();
 };
 
-TEST_F(AccountStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
+// Each test runs on both engines; every Open() is another connection to the same store, standing for
+// another server process.
+class EveryStoreTest : public testing::TestWithParam<StoreLocation::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == StoreLocation::Engine::Postgresql) {
+            if (!PostgresCluster::Available())
+                GTEST_SKIP() << "PostgreSQL's server tools are not installed";
+            location = {StoreLocation::Engine::Postgresql, PostgresCluster::Shared().NewDatabase()};
+        }
+    }
+
+    std::unique_ptr<AccountStore> Open() { return OpenAccountStore(location, ServerFiles {dir.Path()}); }
+
+    TempDir dir;
+    StoreLocation location;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, EveryStoreTest,
+    testing::Values(StoreLocation::Engine::Sqlite, StoreLocation::Engine::Postgresql),
+    [](const auto& tested) {
+        return tested.param == StoreLocation::Engine::Sqlite ? "Sqlite" : "Postgresql";
+    });
+
+TEST_P(EveryStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
 {
     std::int64_t ann = 0;
     {
-        SqliteAccountStore store(path);
-        ann = store.CreateAccount("ann", "hash-a", *ParseAmountText("1000.00"));
-        store.CreateAccount("bob", "hash-b", 0);
-        EXPECT_EQ(
-            store.ChangeBalance(ann, -*ParseAmountText("25.01"), "bet"), AccountStore::ChangeResult::Applied);
-        EXPECT_EQ(
-            store.ChangeBalance(ann, *ParseAmountText("0.0001"), "win"), AccountStore::ChangeResult::Applied);
+        const auto store = Open();
+        ann = store->CreateAccount("ann", "hash-a", *ParseAmountText("1000.00"));
+        store->CreateAccount("bob", "hash-b", 0);
+        EXPECT_EQ(store->ChangeBalance(ann, -*ParseAmountText("25.01"), "bet"),
+            AccountStore::ChangeResult::Applied);
+        EXPECT_EQ(store->ChangeBalance(ann, *ParseAmountText("0.0001"), "win"),
+            AccountStore::ChangeResult::Applied);
     }
-    SqliteAccountStore store(path);
-    const auto record = store.FindAccount("ann");
+    const auto store = Open();
+    const auto record = store->FindAccount("ann");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Id, ann);
     EXPECT_EQ(record->PasswordHash, "hash-a");
     EXPECT_EQ(FormatAmountText(record->Balance), "974.9901");
-    EXPECT_EQ(store.LedgerTotal(ann), record->Balance);
-    EXPECT_EQ(store.Balance(store.FindAccount("bob")->Id), 0);
-    EXPECT_FALSE(store.FindAccount("carol"));
-    EXPECT_FALSE(store.Balance(999));
+    EXPECT_EQ(store->LedgerTotal(ann), record->Balance);
+    EXPECT_EQ(store->Balance(store->FindAccount("bob")->Id), 0);
+    EXPECT_FALSE(store->FindAccount("carol"));
+    EXPECT_FALSE(store->Balance(999));
 }
 
-TEST_F(AccountStoreTest, RefusedChangesLeaveNoTrace)
+TEST_P(EveryStoreTest, RefusedChangesLeaveNoTrace)
 {
-    SqliteAccountStore store(path);
-    const auto ann = store.CreateAccount("ann", "h", 500);
-    EXPECT_EQ(store.ChangeBalance(ann, -501, "bet"), AccountStore::ChangeResult::InsufficientFunds);
-    EXPECT_EQ(store.ChangeBalance(ann, std::numeric_limits<Amount>::max(), "win"),
+    const auto store = Open();
+    const auto ann = store->CreateAccount("ann", "h", 500);
+    EXPECT_EQ(store->ChangeBalance(ann, -501, "bet"), AccountStore::ChangeResult::InsufficientFunds);
+    EXPECT_EQ(store->ChangeBalance(ann, std::numeric_limits<Amount>::max(), "win"),
         AccountStore::ChangeResult::InsufficientFunds);
-    EXPECT_EQ(store.ChangeBalance(ann + 1, 5, "win"), AccountStore::ChangeResult::NoSuchAccount);
-    EXPECT_EQ(store.ChangeBalance(ann, -500, "bet"), AccountStore::ChangeResult::Applied);
-    EXPECT_EQ(store.Balance(ann), 0);
-    EXPECT_EQ(store.LedgerTotal(ann), 0);
+    EXPECT_EQ(store->ChangeBalance(ann + 1, 5, "win"), AccountStore::ChangeResult::NoSuchAccount);
+    EXPECT_EQ(store->ChangeBalance(ann, -500, "bet"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(store->Balance(ann), 0);
+    EXPECT_EQ(store->LedgerTotal(ann), 0);
 }
 
-TEST_F(AccountStoreTest, RefusesBadNamesDuplicatesAndNegativeOpenings)
+TEST_P(EveryStoreTest, RefusesBadNamesDuplicatesAndNegativeOpenings)
 {
-    SqliteAccountStore store(path);
-    store.CreateAccount("ann", "h", 0);
-    EXPECT_THROW(store.CreateAccount("ann", "h", 0), StoreError);
+    const auto store = Open();
+    store->CreateAccount("ann", "h", 0);
+    EXPECT_THROW(store->CreateAccount("ann", "h", 0), StoreError);
     for (const char* name : {"", "a:b", " ann", "ann ", "tab\there"})
-        EXPECT_THROW(store.CreateAccount(name, "h", 0), StoreError) << name;
-    EXPECT_THROW(store.CreateAccount(std::string(65, 'n'), "h", 0), StoreError);
-    EXPECT_THROW(store.CreateAccount("neg", "h", -1), StoreError);
-    EXPECT_THROW(store.CreateAccount("rich", "h", kMaxBalance + 1), StoreError);
-    EXPECT_NO_THROW(store.CreateAccount("richest", "h", kMaxBalance));
+        EXPECT_THROW(store->CreateAccount(name, "h", 0), StoreError) << name;
+    EXPECT_THROW(store->CreateAccount(std::string(65, 'n'), "h", 0), StoreError);
+    EXPECT_THROW(store->CreateAccount("neg", "h", -1), StoreError);
+    EXPECT_THROW(store->CreateAccount("rich", "h", kMaxBalance + 1), StoreError);
+    EXPECT_NO_THROW(store->CreateAccount("richest", "h", kMaxBalance));
     // Quotes and SQL in a name are only text.
-    EXPECT_NO_THROW(store.CreateAccount("o'neil\"; DROP TABLE accounts; --", "h", 7));
-    EXPECT_EQ(store.FindAccount("o'neil\"; DROP TABLE accounts; --")->Balance, 7);
-    EXPECT_TRUE(store.FindAccount("ann"));
+    EXPECT_NO_THROW(store->CreateAccount("o'neil\"; DROP TABLE accounts; --", "h", 7));
+    EXPECT_EQ(store->FindAccount("o'neil\"; DROP TABLE accounts; --")->Balance, 7);
+    EXPECT_TRUE(store->FindAccount("ann"));
 }
 
-TEST_F(AccountStoreTest, ARoundIsWrittenOnlyOverTheVersionItWasReadAt)
+TEST_P(EveryStoreTest, ARoundIsWrittenOnlyOverTheVersionItWasReadAt)
 {
     // Two stores on one file stand for two server processes.
-    SqliteAccountStore first(path);
-    SqliteAccountStore second(path);
-    const auto ann = first.CreateAccount("ann", "h", 1000);
-    EXPECT_EQ(first.LoadRound(ann, "bj").Version, 0);
-    EXPECT_TRUE(first.LoadRound(ann, "bj").State.empty());
+    const auto first = Open();
+    const auto second = Open();
+    const auto ann = first->CreateAccount("ann", "h", 1000);
+    EXPECT_EQ(first->LoadRound(ann, "bj").Version, 0);
+    EXPECT_TRUE(first->LoadRound(ann, "bj").State.empty());
 
     // Both read the empty round and both try to take a stake with it: only one may.
-    const StoredRound readByFirst = first.LoadRound(ann, "bj");
-    const StoredRound readBySecond = second.LoadRound(ann, "bj");
-    EXPECT_EQ(first.CommitRound(ann, "bj", readByFirst.Version, "dealt-1", -100, "bet"),
+    const StoredRound readByFirst = first->LoadRound(ann, "bj");
+    const StoredRound readBySecond = second->LoadRound(ann, "bj");
+    EXPECT_EQ(first->CommitRound(ann, "bj", readByFirst.Version, "dealt-1", -100, "bet"),
         AccountStore::ChangeResult::Applied);
-    EXPECT_EQ(second.CommitRound(ann, "bj", readBySecond.Version, "dealt-2", -100, "bet"),
+    EXPECT_EQ(second->CommitRound(ann, "bj", readBySecond.Version, "dealt-2", -100, "bet"),
         AccountStore::ChangeResult::RoundChanged);
-    EXPECT_EQ(second.LoadRound(ann, "bj").State, "dealt-1");
+    EXPECT_EQ(second->LoadRound(ann, "bj").State, "dealt-1");
 
     // The same for a settlement: the round is paid once.
-    const StoredRound dealt = second.LoadRound(ann, "bj");
+    const StoredRound dealt = second->LoadRound(ann, "bj");
     EXPECT_EQ(
-        first.CommitRound(ann, "bj", dealt.Version, "", 200, "win"), AccountStore::ChangeResult::Applied);
-    EXPECT_EQ(second.CommitRound(ann, "bj", dealt.Version, "", 200, "win"),
+        first->CommitRound(ann, "bj", dealt.Version, "", 200, "win"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(second->CommitRound(ann, "bj", dealt.Version, "", 200, "win"),
         AccountStore::ChangeResult::RoundChanged);
 
     // A forgotten round keeps counting, so a writer from before it was forgotten can never match again.
-    const StoredRound forgotten = first.LoadRound(ann, "bj");
+    const StoredRound forgotten = first->LoadRound(ann, "bj");
     EXPECT_TRUE(forgotten.State.empty());
     EXPECT_EQ(forgotten.Version, 2);
     EXPECT_EQ(
-        first.CommitRound(ann, "bj", 0, "stale", -100, "bet"), AccountStore::ChangeResult::RoundChanged);
+        first->CommitRound(ann, "bj", 0, "stale", -100, "bet"), AccountStore::ChangeResult::RoundChanged);
     // Refused money leaves the round alone, and the round of another game is its own.
-    EXPECT_EQ(first.CommitRound(ann, "bj", 2, "dealt-3", -5000, "bet"),
+    EXPECT_EQ(first->CommitRound(ann, "bj", 2, "dealt-3", -5000, "bet"),
         AccountStore::ChangeResult::InsufficientFunds);
-    EXPECT_EQ(first.LoadRound(ann, "bj").Version, 2);
-    EXPECT_EQ(first.CommitRound(ann, "war", 0, "w", 0, "bet"), AccountStore::ChangeResult::Applied);
-    EXPECT_EQ(first.CommitRound(ann + 1, "bj", 0, "x", 0, "bet"), AccountStore::ChangeResult::NoSuchAccount);
+    EXPECT_EQ(first->LoadRound(ann, "bj").Version, 2);
+    EXPECT_EQ(first->CommitRound(ann, "war", 0, "w", 0, "bet"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(first->CommitRound(ann + 1, "bj", 0, "x", 0, "bet"), AccountStore::ChangeResult::NoSuchAccount);
 
-    EXPECT_EQ(first.Balance(ann), 1100);
-    EXPECT_EQ(first.LedgerTotal(ann), 1100);
+    EXPECT_EQ(first->Balance(ann), 1100);
+    EXPECT_EQ(first->LedgerTotal(ann), 1100);
 }
 
-TEST_F(AccountStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
+TEST_P(EveryStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
 {
-    SqliteAccountStore setup(path);
-    const auto ann = setup.CreateAccount("ann", "h", 1000000);
+    const auto setup = Open();
+    const auto ann = setup->CreateAccount("ann", "h", 1000000);
     constexpr int kTries = 150;
     std::atomic<int> applied {0};
     auto writer = [&](const std::string& name) {
-        SqliteAccountStore store(path);
+        const auto store = Open();
         for (int i = 0; i < kTries; ++i) {
-            const StoredRound round = store.LoadRound(ann, "bj");
-            if (store.CommitRound(ann, "bj", round.Version, name + std::to_string(i), -1, "bet")
+            const StoredRound round = store->LoadRound(ann, "bj");
+            if (store->CommitRound(ann, "bj", round.Version, name + std::to_string(i), -1, "bet")
                 == AccountStore::ChangeResult::Applied)
                 ++applied;
         }
@@ -137,10 +166,60 @@ TEST_F(AccountStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
     a.join();
     b.join();
     // Each applied write moved the version by one and took one stake; none was lost or doubled.
-    EXPECT_EQ(setup.LoadRound(ann, "bj").Version, applied.load());
-    EXPECT_EQ(setup.Balance(ann), 1000000 - applied.load());
-    EXPECT_EQ(setup.LedgerTotal(ann), 1000000 - applied.load());
+    EXPECT_EQ(setup->LoadRound(ann, "bj").Version, applied.load());
+    EXPECT_EQ(setup->Balance(ann), 1000000 - applied.load());
+    EXPECT_EQ(setup->LedgerTotal(ann), 1000000 - applied.load());
     EXPECT_GE(applied.load(), kTries);
+}
+
+TEST_P(EveryStoreTest, ABatchLandsWholeAndEachCallInItStaysAllOrNothing)
+{
+    const auto store = Open();
+    const auto observer = Open();
+    const auto ann = store->CreateAccount("ann", "h", 1000);
+    const auto bob = store->CreateAccount("bob", "h", 1000);
+    using Result = AccountStore::ChangeResult;
+    EXPECT_TRUE(store->InOneCommit([&] {
+        EXPECT_EQ(store->CommitRound(ann, "bj", 0, "dealt", -100, "bet"), Result::Applied);
+        // Later calls see what earlier ones wrote, before anything is committed.
+        EXPECT_EQ(store->LoadRound(ann, "bj").State, "dealt");
+        EXPECT_EQ(store->CommitRound(ann, "bj", 0, "again", -100, "bet"), Result::RoundChanged);
+        // A refused call undoes its own round write and nothing else.
+        EXPECT_EQ(store->CommitRound(bob, "bj", 0, "dealt", -5000, "bet"), Result::InsufficientFunds);
+        EXPECT_EQ(store->ChangeBalance(bob, -10, "bet"), Result::Applied);
+    }));
+    EXPECT_EQ(observer->Balance(ann), 900);
+    EXPECT_EQ(observer->Balance(bob), 990);
+    EXPECT_EQ(observer->LoadRound(ann, "bj").Version, 1);
+    EXPECT_EQ(observer->LoadRound(bob, "bj").Version, 0);
+    EXPECT_EQ(observer->LedgerTotal(bob), 990);
+
+    // An exception from the work leaves nothing of the batch behind.
+    EXPECT_THROW(store->InOneCommit([&] {
+        store->ChangeBalance(ann, -100, "bet");
+        throw std::runtime_error("the work gave up");
+    }),
+        std::runtime_error);
+    EXPECT_EQ(observer->Balance(ann), 900);
+    EXPECT_EQ(observer->LedgerTotal(ann), 900);
+}
+
+TEST(PostgresStoreTest, AFailedCallBreaksTheBatchAndTheConnectionRecovers)
+{
+    if (!PostgresCluster::Available())
+        GTEST_SKIP() << "PostgreSQL's server tools are not installed";
+    const StoreLocation location {StoreLocation::Engine::Postgresql, PostgresCluster::Shared().NewDatabase()};
+    TempDir dir;
+    const auto store = OpenAccountStore(location, ServerFiles {dir.Path()});
+    const auto ann = store->CreateAccount("ann", "h", 1000);
+    // A game name longer than its column is an error of the database, which aborts the whole transaction.
+    EXPECT_FALSE(store->InOneCommit([&] {
+        EXPECT_EQ(store->ChangeBalance(ann, -100, "bet"), AccountStore::ChangeResult::Applied);
+        EXPECT_THROW(store->CommitRound(ann, std::string(40, 'g'), 0, "x", 0, "bet"), StoreError);
+    }));
+    EXPECT_EQ(store->Balance(ann), 1000);
+    EXPECT_EQ(store->ChangeBalance(ann, -100, "bet"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(store->LedgerTotal(ann), 900);
 }
 
 TEST_F(AccountStoreTest, BringsAStoreOfTheFirstSchemaUpToDate)

@@ -5,7 +5,8 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
-#include "server/SqliteAccountStore.h"
+#include "server/StoreLocation.h"
+#include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -18,24 +19,32 @@ namespace korvella
 namespace
 {
 
-class BlackjackServerTest : public testing::Test
+// Every test runs on the embedded SQLite store and on PostgreSQL.
+class BlackjackServerTest : public testing::TestWithParam<StoreLocation::Engine>
 {
 protected:
     void SetUp() override
     {
+        if (GetParam() == StoreLocation::Engine::Postgresql) {
+            if (!PostgresCluster::Available())
+                GTEST_SKIP() << "PostgreSQL's server tools are not installed";
+            location = {StoreLocation::Engine::Postgresql, PostgresCluster::Shared().NewDatabase()};
+        }
         CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
         Launch();
     }
 
     void TearDown() override
     {
+        if (!server)
+            return;
         Halt();
         // Every stake and payout went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
+        const auto store = OpenAccountStore(location, ServerFiles {dir.Path()});
         for (const char* name : {"ann", "cent"}) {
-            const auto account = store.FindAccount(name);
+            const auto account = store->FindAccount(name);
             ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
+            EXPECT_EQ(store->LedgerTotal(account->Id), account->Balance) << name;
         }
     }
 
@@ -43,6 +52,7 @@ protected:
     {
         ServerConfig config;
         config.Files = ServerFiles {dir.Path()};
+        config.Store = location;
         config.BindAddress = "127.0.0.1";
         config.Port = 0;
         config.DecoyCost = PasswordHasher::MinimumCost();
@@ -124,11 +134,18 @@ protected:
     }
 
     TempDir dir;
+    StoreLocation location;
     std::unique_ptr<Server> server;
     std::thread loop;
 };
 
-TEST_F(BlackjackServerTest, PlaysARoundAndPaysTheWin)
+INSTANTIATE_TEST_SUITE_P(Engines, BlackjackServerTest,
+    testing::Values(StoreLocation::Engine::Sqlite, StoreLocation::Engine::Postgresql),
+    [](const auto& tested) {
+        return tested.param == StoreLocation::Engine::Sqlite ? "Sqlite" : "Postgresql";
+    });
+
+TEST_P(BlackjackServerTest, PlaysARoundAndPaysTheWin)
 {
     // Box 2: T and 9; the dealer shows 9 over a 7 and busts on a king.
     Restack({"T1", "91", "92", "73", "K1"});
@@ -145,7 +162,7 @@ TEST_F(BlackjackServerTest, PlaysARoundAndPaysTheWin)
     ExpectBalance(*client, "1010.00");
 }
 
-TEST_F(BlackjackServerTest, NaturalAgainstDealerBlackjackPaysTwoAndAHalfAtOnce)
+TEST_P(BlackjackServerTest, NaturalAgainstDealerBlackjackPaysTwoAndAHalfAtOnce)
 {
     // Box 2: A and K; the dealer shows a king and holds an ace: the hole card travels and the dealer's turn
     // follows without a command.
@@ -157,7 +174,7 @@ TEST_F(BlackjackServerTest, NaturalAgainstDealerBlackjackPaysTwoAndAHalfAtOnce)
     ExpectBalance(*client, "1007.50");
 }
 
-TEST_F(BlackjackServerTest, InsuranceWaitsForEveryAnswerAndKeepsTheHoleCardBack)
+TEST_P(BlackjackServerTest, InsuranceWaitsForEveryAnswerAndKeepsTheHoleCardBack)
 {
     // Boxes 6 and 2 hold T+7 and 9+5; the dealer shows an ace over a 6.
     Restack({"T1", "92", "A1", "73", "54", "64", "K2"});
@@ -177,7 +194,7 @@ TEST_F(BlackjackServerTest, InsuranceWaitsForEveryAnswerAndKeepsTheHoleCardBack)
     ExpectBalance(*client, "980.00");
 }
 
-TEST_F(BlackjackServerTest, DealerBlackjackUnderAnAcePaysTheInsurance)
+TEST_P(BlackjackServerTest, DealerBlackjackUnderAnAcePaysTheInsurance)
 {
     Restack({"T1", "92", "A1", "73", "54", "K3"});
     auto client = Player();
@@ -189,7 +206,7 @@ TEST_F(BlackjackServerTest, DealerBlackjackUnderAnAcePaysTheInsurance)
     ExpectBalance(*client, "985.00");
 }
 
-TEST_F(BlackjackServerTest, SplitAndDoubleStakeAndPayEachHand)
+TEST_P(BlackjackServerTest, SplitAndDoubleStakeAndPayEachHand)
 {
     // Box 2 splits two eights against a dealer's 18; the box draws 3 and doubles onto a ten, hand 1 draws 2.
     Restack({"81", "91", "82", "93", "33", "24", "T1"});
@@ -205,7 +222,7 @@ TEST_F(BlackjackServerTest, SplitAndDoubleStakeAndPayEachHand)
     ExpectBalance(*client, "1010.00");
 }
 
-TEST_F(BlackjackServerTest, SurrenderGivesHalfBack)
+TEST_P(BlackjackServerTest, SurrenderGivesHalfBack)
 {
     Restack({"T1", "91", "62", "73"});
     auto client = Player();
@@ -217,7 +234,7 @@ TEST_F(BlackjackServerTest, SurrenderGivesHalfBack)
     ExpectBalance(*client, "987.50");
 }
 
-TEST_F(BlackjackServerTest, RefusesWhatDoesNotFitAndKeepsTheAccountExact)
+TEST_P(BlackjackServerTest, RefusesWhatDoesNotFitAndKeepsTheAccountExact)
 {
     Restack({"T1", "92", "93", "94", "54", "64", "74", "84"});
     auto client = Player();
@@ -243,7 +260,7 @@ TEST_F(BlackjackServerTest, RefusesWhatDoesNotFitAndKeepsTheAccountExact)
     ExpectBalance(*poor, "0.01");
 }
 
-TEST_F(BlackjackServerTest, GameCommandsNeedTheirGame)
+TEST_P(BlackjackServerTest, GameCommandsNeedTheirGame)
 {
     std::string error;
     auto client
@@ -256,7 +273,7 @@ TEST_F(BlackjackServerTest, GameCommandsNeedTheirGame)
     EXPECT_EQ(client->Ask("start=bj"), "0:bj");
 }
 
-TEST_F(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
+TEST_P(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
 {
     Restack({"T1", "91", "52", "73", "24", "K3"});
     const std::string unfinished = "2:BJ DBL=000000 B1=0 B2=10 B3=0 B4=0 B5=0 B6=0 H1() H2(T15224) H3() H4() "
@@ -288,7 +305,7 @@ TEST_F(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
     ExpectBalance(*resumed, "1010.00");
 }
 
-TEST_F(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)
+TEST_P(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)
 {
     const PasswordHasher hasher(PasswordHasher::MinimumCost());
     server->Accounts().CreateAccount("rich", hasher.Hash("pw-rich"), kMaxBalance);
@@ -303,8 +320,10 @@ TEST_F(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)
     EXPECT_EQ(client->Ask("start=bj"), "0:bj");
 }
 
-TEST_F(BlackjackServerTest, AStoreHeldByAnotherProgramDelaysOnlyTheCommandsThatNeedIt)
+TEST_P(BlackjackServerTest, AStoreHeldByAnotherProgramDelaysOnlyTheCommandsThatNeedIt)
 {
+    if (GetParam() != StoreLocation::Engine::Sqlite)
+        GTEST_SKIP() << "an operator's sqlite3 shell holds only the embedded store";
     Restack({"T1", "91", "92", "73", "K1"});
     auto player = Player();
     auto bystander = Player("cent");

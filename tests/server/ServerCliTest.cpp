@@ -3,24 +3,18 @@
 
 #include "server/AmountText.h"
 #include "server/SqliteAccountStore.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace korvella
 {
@@ -41,100 +35,6 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
     const int status = cli.Main(args);
     return {status, out.str(), err.str()};
 }
-
-std::uint16_t FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// korvella-server run as a child process; its error output is read until it reports that it listens.
-class ServerProcess
-{
-public:
-    ServerProcess(const std::filesystem::path& dir, std::uint16_t port)
-    {
-        int pipeEnds[2];
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        const std::string portText = std::to_string(port);
-        const std::string dirText = dir.string();
-        std::vector<const char*> argv {KORVELLA_SERVER_PROGRAM, "run", "--dir", dirText.c_str(), "--port",
-            portText.c_str(), "--bind", "127.0.0.1", nullptr};
-        const int rc = posix_spawn(
-            &pid, KORVELLA_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        errors = pipeEnds[0];
-        if (rc != 0)
-            throw std::runtime_error("cannot start " KORVELLA_SERVER_PROGRAM);
-    }
-    ~ServerProcess()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        ::close(errors);
-    }
-
-    // Reads the server's messages until text appears or ten seconds pass.
-    bool WaitForMessage(const std::string& text)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (log.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            pollfd waitFor {errors, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&waitFor, 1, static_cast<int>(left.count())) <= 0)
-                return false;
-            char chunk[512];
-            const ssize_t got = ::read(errors, chunk, sizeof chunk);
-            if (got <= 0)
-                return false;
-            log.append(chunk, static_cast<std::size_t>(got));
-        }
-        return true;
-    }
-
-    // Sends the signal and waits up to ten seconds for the exit; gives the exit status or -1.
-    int Signal(int signal)
-    {
-        ::kill(pid, signal);
-        return WaitForExit();
-    }
-
-    // Waits up to ten seconds for the program to end by itself; gives the exit status or -1.
-    int WaitForExit()
-    {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-    const std::string& Log() const { return log; }
-
-private:
-    pid_t pid = -1;
-    int errors = -1;
-    std::string log;
-};
 
 TEST(ServerCliTest, HelpAndUsageErrors)
 {
@@ -162,6 +62,7 @@ TEST(ServerCliTest, HelpAndUsageErrors)
         {{"add-account", "--dir", "d", "ann", "pw", "100000000000000.0001"}, "invalid balance"},
         {{"add-account", "--dir", "d", "--password-env", "KORVELLA_TEST_UNSET_VARIABLE", "ann", "1"},
             "is not set"},
+        {{"init", "--dir", "d", "--store", "mysql://x"}, "the store is"},
     };
     for (const auto& c : cases) {
         const auto result = RunCli(c.args);
@@ -181,6 +82,13 @@ TEST(ServerCliTest, InitWritesStoreCertificatesAndPrivateKeyOnce)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((dir.Path() / "data" / "accounts.db").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0077, 0u);
+    // The store setting is written out for the operator to see and change; it may hold a password.
+    ASSERT_EQ(::stat((dir.Path() / "data" / "server.conf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream settings(dir.Path() / "data" / "server.conf");
+    const std::string settingsText(
+        (std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settingsText.find("\nstore=sqlite\n"), std::string::npos) << settingsText;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "ca.pem"));
     // A second init must not replace the authority clients already trust.
     const auto again = RunCli({"init", "--dir", data});
@@ -212,7 +120,7 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
 
     const std::uint16_t port = FreePort();
     {
-        ServerProcess server(dir.Path(), port);
+        ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
         ASSERT_TRUE(server.WaitForMessage("listening")) << server.Log();
         auto client = TlsTestClient::Connect(port, ca);
         ASSERT_TRUE(client);
@@ -232,7 +140,7 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
         ASSERT_EQ(store.ChangeBalance(demo->Id, -*ParseAmountText("0.05"), "test"),
             AccountStore::ChangeResult::Applied);
     }
-    ServerProcess server(dir.Path(), port);
+    ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
     ASSERT_TRUE(server.WaitForMessage("listening")) << server.Log();
     auto client = TlsTestClient::Connect(port, ca);
     ASSERT_TRUE(client);
@@ -248,11 +156,11 @@ TEST(ServerCliTest, ASecondServerOnTheSameFolderStopsAndTheFirstServesOn)
     ASSERT_EQ(RunCli({"init", "--dir", data}).status, ServerCli::kSuccess);
     ASSERT_EQ(RunCli({"add-account", "--dir", data, "ann", "pw", "100.00"}).status, ServerCli::kSuccess);
     const std::uint16_t port = FreePort();
-    ServerProcess first(dir.Path(), port);
+    ServerProcess first(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
     ASSERT_TRUE(first.WaitForMessage("listening")) << first.Log();
 
     // Another port, so only the folder is shared.
-    ServerProcess second(dir.Path(), FreePort());
+    ServerProcess second(KORVELLA_SERVER_PROGRAM, dir.Path(), FreePort());
     EXPECT_EQ(second.WaitForExit(), ServerCli::kFailure);
     EXPECT_TRUE(second.WaitForMessage("another korvella-server is already serving " + data)) << second.Log();
 
@@ -262,7 +170,7 @@ TEST(ServerCliTest, ASecondServerOnTheSameFolderStopsAndTheFirstServesOn)
     EXPECT_EQ(client->Ask("account"), "0:account=100.00");
     // kill -9 leaves no stale lock: a new server takes the folder over.
     first.Signal(SIGKILL);
-    ServerProcess third(dir.Path(), port);
+    ServerProcess third(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
     EXPECT_TRUE(third.WaitForMessage("listening")) << third.Log();
 }
 
@@ -308,6 +216,21 @@ TEST(ServerCliTest, TheDataFolderAndItsSecretsArePrivate)
         EXPECT_NE(run.err.find(file.string() + " can be read by other users"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("chmod 600"), std::string::npos) << run.err;
         ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
+}
+
+TEST(ServerCliTest, ASettingsFileThatDoesNotReadStopsEveryCommandNamingItsLine)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli({"init", "--dir", dir.Path().string()}).status, ServerCli::kSuccess);
+    for (const char* line : {"store=oracle://db", "stor=sqlite", "sqlite"}) {
+        {
+            std::ofstream settings(dir.Path() / "server.conf");
+            settings << "# a comment\n\n" << line << "\n";
+        }
+        const auto result = RunCli({"add-account", "--dir", dir.Path().string(), "ann", "pw", "1"});
+        EXPECT_EQ(result.status, ServerCli::kFailure) << line;
+        EXPECT_NE(result.err.find("server.conf line 3"), std::string::npos) << result.err;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -88,12 +89,14 @@ TEST(SharedStoreTest, TheSameDealIsAcceptedByOneServerOnly)
     }
 
     constexpr int kTries = 20;
+    int deals = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         SCOPED_TRACE(attempt);
         // Both send the deal before either reads, so the two servers work on it at the same time.
         for (auto& player : players)
             player->SendLine("bets=1:0:0");
         int accepted = 0;
+        bool settledAtOnce = false;
         TlsTestClient* winner = nullptr;
         for (auto& player : players) {
             const auto lines = Exchange(*player, {});
@@ -101,11 +104,16 @@ TEST(SharedStoreTest, TheSameDealIsAcceptedByOneServerOnly)
             if (lines.front().rfind("0:H2(", 0) == 0) {
                 ++accepted;
                 winner = player.get();
+                settledAtOnce
+                    = settledAtOnce || std::find(lines.begin(), lines.end(), "0:CH=0") != lines.end();
             } else {
                 EXPECT_EQ(lines.front(), "1:Not allowed now");
             }
         }
-        ASSERT_EQ(accepted, 1);
+        // A second deal is accepted only as a new round after the first one ended with the deal itself (a
+        // natural); never two deals over one open round.
+        ASSERT_TRUE(accepted == 1 || (accepted == 2 && settledAtOnce)) << accepted;
+        deals += accepted;
         // Play the round out on the server that dealt it.
         for (int step = 0; step < 4 && winner->Ask("start=bj") != "0:bj"; ++step)
             Exchange(*winner, {"insurance=0:0:0", "stand"});
@@ -114,7 +122,7 @@ TEST(SharedStoreTest, TheSameDealIsAcceptedByOneServerOnly)
 
     SqliteAccountStore store(files.Store().string());
     const auto ann = store.FindAccount("ann");
-    EXPECT_EQ(LedgerRows(files.Store(), "blackjack bet"), kTries);
+    EXPECT_EQ(LedgerRows(files.Store(), "blackjack bet"), deals);
     EXPECT_EQ(store.LedgerTotal(ann->Id), ann->Balance);
 }
 

@@ -1,0 +1,103 @@
+// Batches are whatever is waiting when the thread comes round: under light load a batch is one step and
+// nothing waits for company; under heavy load the steps that queued during one commit share the next.
+#include "server/GroupCommit.h"
+
+namespace korvella
+{
+
+GroupCommit::GroupCommit(
+    AccountStore& accountStore, std::function<void(std::string_view)> logger, std::size_t largestBatch)
+    : store(accountStore)
+    , log(std::move(logger))
+    , maxBatch(largestBatch == 0 ? 1 : largestBatch)
+    , thread([this] { Serve(); })
+{
+}
+
+GroupCommit::~GroupCommit()
+{
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    ready.notify_one();
+    thread.join();
+}
+
+void GroupCommit::Submit(Step step, Done done)
+{
+    {
+        const std::lock_guard lock(mutex);
+        waiting.push_back(Job {std::move(step), std::move(done)});
+    }
+    ready.notify_one();
+}
+
+void GroupCommit::Serve()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        ready.wait(lock, [this] { return stopping || !waiting.empty(); });
+        if (waiting.empty())
+            return;
+        std::vector<Job> batch;
+        while (!waiting.empty() && batch.size() < maxBatch) {
+            batch.push_back(std::move(waiting.front()));
+            waiting.pop_front();
+        }
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+    }
+}
+
+CommandOutcome GroupCommit::RunStep(const Job& job)
+{
+    try {
+        return job.Run();
+    } catch (const std::exception& failure) {
+        if (log)
+            log(std::string("store step failed: ") + failure.what());
+        return ServerErrorOutcome();
+    }
+}
+
+CommandOutcome GroupCommit::RunAlone(const Job& job)
+{
+    CommandOutcome outcome;
+    try {
+        if (store.InOneCommit([&] { outcome = RunStep(job); }))
+            return outcome;
+    } catch (const std::exception& failure) {
+        if (log)
+            log(std::string("store commit failed: ") + failure.what());
+    }
+    return ServerErrorOutcome();
+}
+
+void GroupCommit::RunBatch(std::vector<Job>& jobs)
+{
+    std::vector<CommandOutcome> outcomes(jobs.size());
+    bool committed = false;
+    try {
+        committed = store.InOneCommit([&] {
+            for (std::size_t i = 0; i < jobs.size(); ++i)
+                outcomes[i] = RunStep(jobs[i]);
+        });
+        if (!committed && jobs.size() == 1)
+            outcomes.front() = ServerErrorOutcome();
+        else if (!committed)
+            for (std::size_t i = 0; i < jobs.size(); ++i)
+                outcomes[i] = RunAlone(jobs[i]);
+    } catch (const std::exception& failure) {
+        // The commit itself failed: nothing of the batch may be reported as done.
+        if (log)
+            log(std::string("store commit failed: ") + failure.what());
+        for (auto& outcome : outcomes)
+            outcome = ServerErrorOutcome();
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        jobs[i].Finish(std::move(outcomes[i]));
+}
+
+} // namespace korvella
