@@ -115,7 +115,8 @@ std::string LanguageFolder(std::uint8_t language)
 
 std::optional<std::string> RegistrationAddress(std::string_view host, std::uint8_t language)
 {
-    return BuildWebAddress("http", host, {LanguageFolder(language), "register.html"});
+    // Over HTTPS like every other page: a registration form over plain HTTP could be read or rewritten.
+    return BuildWebAddress("https", host, {LanguageFolder(language), "register.html"});
 }
 
 std::optional<std::string> PasswordHelpAddress(std::string_view host, std::uint8_t language)

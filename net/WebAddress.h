@@ -30,7 +30,7 @@ std::optional<std::string> BuildWebAddress(std::string_view scheme, std::string_
 // The site's folder for an interface language: "ru" for Russian (1), "en" for any other.
 std::string LanguageFolder(std::uint8_t language);
 
-// http://host/<language>/register.html, or nothing for an unusable host.
+// https://host/<language>/register.html, or nothing for an unusable host.
 std::optional<std::string> RegistrationAddress(std::string_view host, std::uint8_t language);
 // https://host/<language>/password.html, or nothing for an unusable host.
 std::optional<std::string> PasswordHelpAddress(std::string_view host, std::uint8_t language);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvella
 {
@@ -25,6 +26,16 @@ struct AccountRecord {
     std::string DisplayName;
     std::string PasswordHash;
     Amount Balance = 0;
+};
+
+// One row of an account's ledger: a balance change, why it happened and where it left the balance.
+struct LedgerEntry {
+    // Seconds since the Unix epoch.
+    std::int64_t Time = 0;
+    Amount Delta = 0;
+    Amount BalanceAfter = 0;
+    // What the game or the operator wrote: "opening", "blackjack bet", "war raise", ...
+    std::string Reason;
 };
 
 // One account's round of one game as last stored. Every write of a round raises its version, so a writer
@@ -84,6 +95,9 @@ public:
     // nothing of work kept, when a call inside failed (the caller may run its pieces again one by one);
     // throws StoreError when the commit itself fails. Other threads' calls wait until the batch is done.
     virtual bool InOneCommit(const std::function<void()>& work) = 0;
+
+    // The newest count rows of an account's ledger, newest first (the cashier page shows them).
+    virtual std::vector<LedgerEntry> RecentLedger(std::int64_t accountId, std::size_t count) = 0;
 };
 
 } // namespace korvella

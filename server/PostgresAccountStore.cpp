@@ -75,6 +75,9 @@ constexpr PreparedStatement kStatements[] = {
     {"balance", "SELECT balance FROM accounts WHERE id = $1"},
     {"round", "SELECT state, version FROM game_rounds WHERE account_id = $1 AND game = $2"},
     {"ledger_total", "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = $1"},
+    {"ledger_recent",
+        "SELECT created_at, delta, balance_after, reason FROM ledger WHERE account_id = $1 "
+        "ORDER BY id DESC LIMIT $2"},
 };
 
 std::int64_t UnixNow()
@@ -310,6 +313,18 @@ Amount PostgresAccountStore::LedgerTotal(std::int64_t accountId)
     EnsureConnected();
     const Result total = Run("ledger_total", {std::to_string(accountId)}, true);
     return Number(total.get(), 0, 0);
+}
+
+std::vector<LedgerEntry> PostgresAccountStore::RecentLedger(std::int64_t accountId, std::size_t count)
+{
+    const std::lock_guard lock(turn);
+    EnsureConnected();
+    const Result rows = Run("ledger_recent", {std::to_string(accountId), std::to_string(count)}, true);
+    std::vector<LedgerEntry> entries;
+    for (int row = 0; row < PQntuples(rows.get()); ++row)
+        entries.push_back({Number(rows.get(), row, 0), Number(rows.get(), row, 1), Number(rows.get(), row, 2),
+            Text(rows.get(), row, 3)});
+    return entries;
 }
 
 bool PostgresAccountStore::InOneCommit(const std::function<void()>& work)

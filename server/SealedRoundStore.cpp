@@ -166,4 +166,9 @@ bool SealedRoundStore::InOneCommit(const std::function<void()>& work)
     return inner.InOneCommit(work);
 }
 
+std::vector<LedgerEntry> SealedRoundStore::RecentLedger(std::int64_t accountId, std::size_t count)
+{
+    return inner.RecentLedger(accountId, count);
+}
+
 } // namespace korvella

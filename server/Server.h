@@ -34,6 +34,8 @@ public:
     // Games add their commands here before Run.
     CommandDispatcher& Dispatcher() { return dispatcher; }
     AccountStore& Accounts() { return store; }
+    // The login limits, which the web site's logins and registrations share.
+    LoginLimiter& Limiter() { return limiter; }
 
     // Serves until Stop, or SIGINT/SIGTERM when handleSignals is set; then closes every connection and
     // returns.

@@ -12,6 +12,7 @@
 #include "server/Server.h"
 #include "server/ServerSettings.h"
 #include "server/StoreLocation.h"
+#include "server/web/WebSite.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
 
@@ -42,10 +45,12 @@ Usage:
       Adds an account. BALANCE is decimal with up to four decimals (1000.00). To keep the password off the
       command line, pass "-" as PASSWORD or use --password-stdin (first line of standard input), or name an
       environment variable holding it with --password-env.
-  korvella-server run --dir DIR [--port PORT] [--bind ADDRESS] [--newest-build N] [LIMITS]
+  korvella-server run --dir DIR [--port PORT] [--web-port PORT] [--bind ADDRESS] [--newest-build N] [LIMITS]
       Serves in the foreground until SIGINT or SIGTERM, then closes every connection and exits.
       Defaults: port 1005, address 0.0.0.0, newest build 1003. Only one server may serve a folder on
       SQLite; on PostgreSQL any number may share the folder and the database (each on its own port).
+      --web-port also serves the casino's web site (news, rules, registration, cashier) over HTTPS on
+      that port, with the same certificate, accounts and login limits; without it there is no web site.
       LIMITS (default in brackets; times in seconds; docs/server.md explains them):
         --idle-timeout [180]  --handshake-timeout [10]  --first-line-timeout [70]
         --max-sessions [10000]  --max-sessions-per-address [64]  --hash-threads [one per core]
@@ -323,7 +328,7 @@ int ServerCli::AddAccount(const std::vector<std::string>& args)
 
 int ServerCli::Run(const std::vector<std::string>& args)
 {
-    std::vector<std::string> valued {"--port", "--bind", "--newest-build"};
+    std::vector<std::string> valued {"--port", "--web-port", "--bind", "--newest-build"};
     for (const auto& limit : LimitOptions())
         valued.emplace_back(limit.Name);
     const Options options = Parse(args, valued, {});
@@ -341,6 +346,10 @@ int ServerCli::Run(const std::vector<std::string>& args)
     if (const auto port = Value(options, "--port"))
         if (!ParseNumber<std::uint16_t>(*port, config.Port, 1, 65535))
             return Usage("invalid port \"" + *port + "\"");
+    std::uint16_t webPort = 0;
+    if (const auto port = Value(options, "--web-port"))
+        if (!ParseNumber<std::uint16_t>(*port, webPort, 1, 65535))
+            return Usage("invalid web port \"" + *port + "\"");
     if (const auto bind = Value(options, "--bind"))
         config.BindAddress = *bind;
     if (const auto build = Value(options, "--newest-build"))
@@ -365,8 +374,24 @@ int ServerCli::Run(const std::vector<std::string>& args)
     RaiseDescriptorLimit();
     // A peer that vanishes while we write must cost only its own connection, never the process.
     std::signal(SIGPIPE, SIG_IGN);
-    config.Log = [this](std::string_view message) { err << "korvella-server: " << message << std::endl; };
+    // The game server's threads and the web site's write to one stream: one line at a time.
+    config.Log = [this, lock = std::make_shared<std::mutex>()](std::string_view message) {
+        const std::lock_guard hold(*lock);
+        err << "korvella-server: " << message << std::endl;
+    };
+    WebSiteConfig webConfig;
+    webConfig.BindAddress = config.BindAddress;
+    webConfig.Port = webPort;
+    webConfig.Certificate = config.Files.Certificate();
+    webConfig.Key = config.Files.Key();
+    webConfig.AccessLog = config.Log;
     Server server(std::move(config));
+    std::optional<WebSite> site;
+    if (webPort != 0) {
+        site.emplace(server.Accounts(), server.Limiter(), std::move(webConfig));
+        err << "korvella-server: web site on port " << site->Port() << std::endl;
+        site->Start();
+    }
     server.Run(true);
     return kSuccess;
 }

@@ -380,4 +380,22 @@ Amount SqliteAccountStore::LedgerTotal(std::int64_t accountId)
     return sqlite3_column_int64(query.get(), 0);
 }
 
+std::vector<LedgerEntry> SqliteAccountStore::RecentLedger(std::int64_t accountId, std::size_t count)
+{
+    const std::lock_guard lock(turn);
+    // Ids grow with every row, so the highest ids are the newest rows even within one second.
+    auto query = Prepare("SELECT created_at, delta, balance_after, reason FROM ledger WHERE account_id = ? "
+                         "ORDER BY id DESC LIMIT ?");
+    sqlite3_bind_int64(query.get(), 1, accountId);
+    sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(count));
+    std::vector<LedgerEntry> entries;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
+        entries.push_back({sqlite3_column_int64(query.get(), 0), sqlite3_column_int64(query.get(), 1),
+            sqlite3_column_int64(query.get(), 2), ColumnText(query.get(), 3)});
+    if (rc != SQLITE_DONE)
+        Fail("cannot read the ledger");
+    return entries;
+}
+
 } // namespace korvella

@@ -35,6 +35,7 @@ public:
         std::string_view state, Amount delta, std::string_view reason) override;
     Amount LedgerTotal(std::int64_t accountId) override;
     bool InOneCommit(const std::function<void()>& work) override;
+    std::vector<LedgerEntry> RecentLedger(std::int64_t accountId, std::size_t count) override;
 
 private:
     struct StatementDeleter {

@@ -347,7 +347,7 @@ TEST_F(LoginViewerTest, WebPagesOpenOnlyForAUsableHost)
     Settings.WebHost = savedHost;
     EXPECT_EQ(rig_->addresses,
         (std::vector<std::string> {
-            "http://casino.example:8080/en/register.html", "https://casino.example:8080/en/password.html"}));
+            "https://casino.example:8080/en/register.html", "https://casino.example:8080/en/password.html"}));
 }
 
 } // namespace

@@ -33,8 +33,8 @@ TEST(WebAddressTest, SegmentsKeysAndValuesArePercentEncoded)
 
 TEST(WebAddressTest, RegistrationAndPasswordHelpFollowTheLanguage)
 {
-    EXPECT_EQ(RegistrationAddress("casino.example", 0), "http://casino.example/en/register.html");
-    EXPECT_EQ(RegistrationAddress("casino.example", 1), "http://casino.example/ru/register.html");
+    EXPECT_EQ(RegistrationAddress("casino.example", 0), "https://casino.example/en/register.html");
+    EXPECT_EQ(RegistrationAddress("casino.example", 1), "https://casino.example/ru/register.html");
     EXPECT_EQ(PasswordHelpAddress("casino.example", 1), "https://casino.example/ru/password.html");
     EXPECT_EQ(PasswordHelpAddress("casino.example", 7), "https://casino.example/en/password.html");
     EXPECT_EQ(PasswordHelpAddress("x;reboot", 0), std::nullopt);

@@ -69,6 +69,15 @@ TEST_P(EveryStoreTest, KeepsAccountsAndBalanceChangesAcrossReopening)
     EXPECT_EQ(record->PasswordHash, "hash-a");
     EXPECT_EQ(FormatAmountText(record->Balance), "974.9901");
     EXPECT_EQ(store->LedgerTotal(ann), record->Balance);
+    // The newest rows first, as many as asked for, each with the balance it left.
+    const auto recent = store->RecentLedger(ann, 2);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].Reason, "win");
+    EXPECT_EQ(recent[0].Delta, 1);
+    EXPECT_EQ(FormatAmountText(recent[0].BalanceAfter), "974.9901");
+    EXPECT_EQ(recent[1].Reason, "bet");
+    EXPECT_GT(recent[1].Time, 0);
+    EXPECT_EQ(store->RecentLedger(ann, 50).size(), 3u);
     EXPECT_EQ(store->Balance(store->FindAccount("bob")->Id), 0);
     EXPECT_FALSE(store->FindAccount("carol"));
     EXPECT_FALSE(store->Balance(999));

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -147,6 +148,28 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
     EXPECT_EQ(client->Ask("login=demo:demo1234"), "0:Welcome");
     EXPECT_EQ(client->Ask("account"), "0:account=999.95");
     EXPECT_EQ(server.Signal(SIGINT), 0) << server.Log();
+}
+
+TEST(ServerCliTest, ServesTheWebSiteOnItsOwnPortWithTheGameServersCertificate)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli({"init", "--dir", dir.Path().string()}).status, ServerCli::kSuccess);
+    EXPECT_EQ(
+        RunCli({"run", "--dir", dir.Path().string(), "--web-port", "0"}).status, ServerCli::kUsageError);
+    const std::uint16_t webPort = FreePort();
+    ServerProcess server(
+        KORVELLA_SERVER_PROGRAM, dir.Path(), FreePort(), {"--web-port", std::to_string(webPort)});
+    ASSERT_TRUE(server.WaitForMessage("listening")) << server.Log();
+    ASSERT_TRUE(server.WaitForMessage("web site on port " + std::to_string(webPort))) << server.Log();
+    httplib::SSLClient client("localhost", webPort);
+    client.set_ca_cert_path((dir.Path() / "ca.pem").c_str());
+    client.enable_server_certificate_verification(true);
+    const auto page = client.Get("/index.php?module=news&lang=ru&fromgame=1");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("lang=\"ru\""), std::string::npos);
+    EXPECT_TRUE(server.WaitForMessage("GET /index.php module=news lang=ru 200")) << server.Log();
+    EXPECT_EQ(server.Signal(SIGTERM), 0) << server.Log();
 }
 
 TEST(ServerCliTest, ASecondServerOnTheSameFolderStopsAndTheFirstServesOn)
