@@ -1,8 +1,8 @@
 // The player's settings record and its 1424-byte stored form.
 #pragma once
 
-#include "app/Amount.h"
 #include "app/ShortString.h"
+#include "base/Amount.h"
 
 #include <array>
 #include <cstdint>

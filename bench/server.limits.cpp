@@ -4,7 +4,7 @@
 // deal. Everything is bounded: fixed counts and a time limit on every read.
 #include "server/Server.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 

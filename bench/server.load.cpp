@@ -2,7 +2,7 @@
 // the latency of each measured from the moment it was due, so a slow server cannot hide its delays.
 #include "server/Server.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 

@@ -2,8 +2,8 @@
 // switch, and the content area where one page at a time is shown.
 #pragma once
 
-#include "app/Amount.h"
 #include "app/TController.h"
+#include "base/Amount.h"
 #include "lobby/DXImageList.h"
 #include "lobby/TitlePage.h"
 #include "lobby/gMenu.h"

@@ -1,7 +1,7 @@
 // TInet: the one TLS line connection to the game server, with keep-alive and reconnection.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "net/ClientHandleThread.h"
 #include "net/InetSettings.h"
 #include "net/ReconnectBackoff.h"

@@ -1,7 +1,7 @@
 // Player accounts, their money and their games' unfinished rounds: what every store of the server offers.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <cstdint>
 #include <functional>

@@ -15,7 +15,9 @@
 // and "0:H0(<hole card><drawn cards>)".
 #include "server/BlackjackCommands.h"
 
+#include "games/common/CardList.h"
 #include "server/BlackjackRecord.h"
+#include "server/SecureRandom.h"
 
 #include <charconv>
 #include <map>
@@ -33,17 +35,9 @@ CommandOutcome Lines(std::vector<std::string> lines)
     return {std::move(lines), {}, false};
 }
 
-std::string List(int hand, std::span<const TCardValue> cards)
-{
-    std::string text = "H" + std::to_string(hand) + "(";
-    for (const TCardValue card : cards)
-        text += CardText(card);
-    return text + ")";
-}
-
 std::string HandList(const TBlackjackRound& round, int hand)
 {
-    return List(hand, round.Hand(hand).Held());
+    return CardListText(hand, round.Hand(hand).Held());
 }
 
 // "a:b:c" with each a whole number of digits only.
@@ -96,13 +90,13 @@ public:
     TBlackjackRound& Round() { return record.Round; }
     TBlackjackRound::CardSource Cards()
     {
-        return [this] { return record.Shoe.Next(); };
+        return [this] { return record.Shoe.Next(random); };
     }
     // A new round starts from a fresh shuffle once the cut card is out; the new order is stored with it.
     void ReshuffleAtCutCard()
     {
         if (record.Shoe.PastCutCard())
-            record.Shoe.Shuffle();
+            record.Shoe.Shuffle(random);
     }
     bool Affords(Amount stake)
     {
@@ -121,7 +115,7 @@ public:
             return;
         round.PlayDealer(round.DealerCards[1], Cards());
         lines.emplace_back("0:CH=0");
-        lines.push_back("0:" + List(0, round.DealerHeld().subspan(1)));
+        lines.push_back("0:" + CardListText(0, round.DealerHeld().subspan(1)));
         delta += round.SettlementTotal();
         round.Reset();
     }
@@ -149,6 +143,7 @@ private:
     std::int64_t accountId;
     std::int64_t loadedVersion = 0;
     BlackjackRecord record;
+    SecureRandom random;
     std::vector<std::string> lines;
     Amount delta = 0;
 };
@@ -177,7 +172,7 @@ std::string ResumeLine(const TBlackjackRound& round)
         text += " B" + std::to_string(h) + "=" + std::to_string(round.Hand(h).Bet);
     for (int h = 1; h <= kBlackjackHands; ++h)
         text += " " + HandList(round, h);
-    return text + " D(" + CardText(round.DealerCards[0]) + ") CH=" + std::to_string(round.CurrentHand);
+    return text + " D(" + CardCode(round.DealerCards[0]) + ") CH=" + std::to_string(round.CurrentHand);
 }
 
 template<typename Work> Handler RoundCommand(BlackjackServices& services, std::string_view reason, Work work)
@@ -216,7 +211,7 @@ Refusal Bets(Table& table, std::string_view argument)
     for (int box = kBlackjackHands; box >= 2; box -= 2)
         if (round.Hand(box).Bet > 0)
             reply += HandList(round, box);
-    reply += "H0(" + CardText(round.DealerCards[0]) + (dealerBlackjack ? CardText(round.DealerCards[1]) : "")
+    reply += "H0(" + CardCode(round.DealerCards[0]) + (dealerBlackjack ? CardCode(round.DealerCards[1]) : "")
         + ")";
     table.Reply(std::move(reply));
     return std::nullopt;
@@ -252,8 +247,8 @@ Refusal Split(Table& table)
         return kBlackjackNoMoney;
     round.Split(table.Cards());
     table.Move(-stake);
-    table.Reply("0:" + List(right, std::span<const TCardValue>(&round.Hand(right).Cards[1], 1))
-        + List(right - 1, std::span<const TCardValue>(&round.Hand(right - 1).Cards[1], 1)));
+    table.Reply("0:" + CardListText(right, std::span<const TCardValue>(&round.Hand(right).Cards[1], 1))
+        + CardListText(right - 1, std::span<const TCardValue>(&round.Hand(right - 1).Cards[1], 1)));
     return std::nullopt;
 }
 
@@ -281,7 +276,7 @@ Refusal Insurance(Table& table, std::string_view argument)
     round.ResolveInsurance(round.DealerCards[1]);
     table.Move(-stake);
     const bool dealerBlackjack = round.Step == TRoundStep::DealerTurn;
-    table.Reply("0:H0(" + (dealerBlackjack ? CardText(round.DealerCards[1]) : std::string()) + ")");
+    table.Reply("0:H0(" + (dealerBlackjack ? CardCode(round.DealerCards[1]) : std::string()) + ")");
     return std::nullopt;
 }
 

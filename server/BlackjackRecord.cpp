@@ -1,7 +1,10 @@
 // Writing and reading the stored blackjack record, checking every field on the way in.
 #include "server/BlackjackRecord.h"
 
+#include "games/common/CardList.h"
 #include "server/RecordFields.h"
+
+#include <algorithm>
 
 namespace korvella
 {
@@ -11,26 +14,14 @@ namespace
 
 constexpr std::string_view kVersion = "bj1";
 
-std::string Codes(std::span<const TCardValue> cards)
-{
-    std::string text;
-    for (const TCardValue card : cards)
-        text += CardText(card);
-    return text;
-}
-
 // Fills cards from codes; false when a code is no card or there are too many.
 bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& cards, int& count)
 {
-    if (codes.size() % 2 != 0 || codes.size() / 2 > cards.size())
+    const auto read = CardsFromCodes(codes);
+    if (!read || read->size() > cards.size())
         return false;
-    count = static_cast<int>(codes.size() / 2);
-    for (std::size_t i = 0; i < codes.size() / 2; ++i) {
-        const auto card = CardFromText(codes.substr(2 * i, 2));
-        if (!card)
-            return false;
-        cards[i] = *card;
-    }
+    count = static_cast<int>(read->size());
+    std::copy(read->begin(), read->end(), cards.begin());
     return true;
 }
 
@@ -44,12 +35,12 @@ std::string BlackjackRecord::Save() const
     std::string text = std::string(kVersion) + " step=" + std::to_string(static_cast<int>(Round.Step))
         + " cur=" + std::to_string(Round.CurrentHand) + " ins=" + std::to_string(Round.InsuranceState)
         + " dc=" + std::to_string(Round.DealerCount)
-        + " dealer=" + Codes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
+        + " dealer=" + CardCodes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
     for (int h = 1; h <= kBlackjackHands; ++h) {
         const TBlackjackHand& hand = Round.Hand(h);
         text += " h" + std::to_string(h) + "=" + std::to_string(hand.Bet) + "," + (hand.Split ? "1" : "0")
             + (hand.Doubled ? "1" : "0") + (hand.Surrendered ? "1" : "0") + (hand.Insured ? "1" : "0") + ","
-            + Codes(hand.Held());
+            + CardCodes(hand.Held());
     }
     return text + " shoe=" + Shoe.Save();
 }
@@ -69,7 +60,7 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
     const auto dealer = field("dealer");
     if (!shoeText || !step || !current || !insurance || !dealerCount || !dealer)
         return std::nullopt;
-    auto shoe = BlackjackShoe::Load(*shoeText);
+    auto shoe = TShoe::Load(*shoeText);
     const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
     const auto currentValue = RecordNumber(*current, 0, kRestartHand);
     const auto insuranceValue = RecordNumber(*insurance, 0, 2);

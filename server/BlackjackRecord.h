@@ -2,7 +2,7 @@
 #pragma once
 
 #include "games/cards/TBlackjackRound.h"
-#include "server/BlackjackShoe.h"
+#include "games/common/Deck.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,8 @@ namespace korvella
 
 struct BlackjackRecord {
     TBlackjackRound Round;
-    BlackjackShoe Shoe;
+    // Six decks; a new record's shoe is all dealt, so its first round shuffles it.
+    TShoe Shoe;
 
     // One line of space-separated fields:
     //   bj1 step=<0..3> cur=<hand> ins=<0..2> dc=<dealer count> dealer=<codes>

@@ -5,8 +5,8 @@
 // before the first ":" of the login value; account names never contain one.
 #include "server/CoreCommands.h"
 
+#include "games/common/WireAmount.h"
 #include "server/AccountName.h"
-#include "server/AmountText.h"
 #include "server/PasswordHasher.h"
 
 #include <charconv>

@@ -3,9 +3,9 @@
 // connection while its wheel turns finds the settled balance when it comes back.
 #include "server/RouletteCommands.h"
 
+#include "games/common/WireAmount.h"
 #include "games/machines/roulette/RouletteProtocol.h"
 #include "games/machines/roulette/RouletteRules.h"
-#include "server/AmountText.h"
 
 #include <sodium.h>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // Subcommand parsing and the work of each subcommand.
 #include "server/ServerCli.h"
 
+#include "games/common/WireAmount.h"
 #include "server/AccountName.h"
 #include "server/AccountStore.h"
-#include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
 #include "server/DataFolderLock.h"
 #include "server/FolderPermissions.h"

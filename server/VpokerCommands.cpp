@@ -4,8 +4,9 @@
 // "take"; until then it rides through any number of double-ups inside the stored hand.
 #include "server/VpokerCommands.h"
 
-#include <sodium.h>
-#include <stdexcept>
+#include "server/SecureRandom.h"
+
+#include <algorithm>
 
 namespace korvella
 {
@@ -26,19 +27,14 @@ CommandOutcome Refuse(std::string_view reply)
     return Lines({std::string(reply)});
 }
 
-// One deck from the secure source: Fisher-Yates with an unbiased draw for every place, so every order is
-// equally likely and none can be guessed.
+// One deck shuffled from the secure source: every order equally likely, none to be guessed.
 TVpokerDeck SecureShuffledDeck()
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("the secure random source is not available");
+    SecureRandom random;
+    const auto ordered = OrderedDecks(1);
     TVpokerDeck deck {};
-    std::size_t i = 0;
-    for (int suit = 1; suit <= kSuitCount; ++suit)
-        for (int rank = 1; rank <= kRankCount; ++rank)
-            deck[i++] = {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
-    for (std::size_t last = deck.size() - 1; last > 0; --last)
-        std::swap(deck[last], deck[randombytes_uniform(static_cast<std::uint32_t>(last + 1))]);
+    std::copy(ordered.begin(), ordered.end(), deck.begin());
+    ShuffleCards(deck, random);
     return deck;
 }
 

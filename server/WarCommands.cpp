@@ -14,6 +14,7 @@
 #include "server/WarCommands.h"
 
 #include "games/cards/war/WarProtocol.h"
+#include "server/SecureRandom.h"
 #include "server/WarRecord.h"
 
 #include <map>
@@ -66,11 +67,11 @@ public:
     }
 
     TWarRound& Round() { return record.Round; }
-    TCardValue NextCard() { return record.Shoe.Next(); }
+    TCardValue NextCard() { return record.Shoe.Next(random); }
     void ReshuffleAtCutCard()
     {
         if (record.Shoe.PastCutCard())
-            record.Shoe.Shuffle();
+            record.Shoe.Shuffle(random);
     }
     bool Affords(Amount stake)
     {
@@ -122,6 +123,7 @@ private:
     std::int64_t accountId;
     std::int64_t loadedVersion = 0;
     WarRecord record;
+    SecureRandom random;
     std::vector<std::string> lines;
     Amount delta = 0;
 };

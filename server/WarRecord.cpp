@@ -19,7 +19,7 @@ std::optional<TCardValue> OptionalCard(std::string_view code)
 {
     if (code.empty())
         return kNoCard;
-    return CardFromText(code);
+    return CardFromCode(code);
 }
 
 // "<main>,<tie>,<state>,<codes>" with up to two card codes.
@@ -49,14 +49,14 @@ std::optional<TWarBox> ReadBox(std::string_view text)
 std::string WarRecord::Save() const
 {
     std::string text = std::string(kVersion) + " step=" + std::to_string(static_cast<int>(Round.Step()))
-        + " cur=" + std::to_string(Round.Current()) + " dealer=" + CardText(Round.DealerCard())
-        + " dw=" + (Round.DealerWarDealt() ? "1" : "0") + " war=" + CardText(Round.DealerWarCard());
+        + " cur=" + std::to_string(Round.Current()) + " dealer=" + CardCode(Round.DealerCard())
+        + " dw=" + (Round.DealerWarDealt() ? "1" : "0") + " war=" + CardCode(Round.DealerWarCard());
     for (int n = 1; n <= kWarBoxes; ++n) {
         const TWarBox& box = Round.Box(n);
         // A war card is written only after a first card, so the two codes read back unambiguously.
         text += " b" + std::to_string(n) + "=" + std::to_string(box.Main) + "," + std::to_string(box.Tie)
-            + "," + std::to_string(static_cast<int>(box.State)) + "," + CardText(box.Card)
-            + (IsFace(box.Card) ? CardText(box.WarCard) : "");
+            + "," + std::to_string(static_cast<int>(box.State)) + "," + CardCode(box.Card)
+            + (IsFace(box.Card) ? CardCode(box.WarCard) : "");
     }
     return text + " shoe=" + Shoe.Save();
 }
@@ -74,7 +74,7 @@ std::optional<WarRecord> WarRecord::Load(std::string_view text)
     const auto dealerWar = fields.Field("war");
     if (!shoeText || !step || !current || !dealer || !dealerWarDealt || !dealerWar)
         return std::nullopt;
-    auto shoe = BlackjackShoe::Load(*shoeText);
+    auto shoe = TShoe::Load(*shoeText);
     const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TWarStep::Over));
     const auto currentValue = RecordNumber(*current, 0, kWarBoxes);
     const auto dealtValue = RecordNumber(*dealerWarDealt, 0, 1);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "games/cards/war/WarRules.h"
-#include "server/BlackjackShoe.h"
+#include "games/common/Deck.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ namespace korvella
 struct WarRecord {
     TWarRound Round;
     // The six-deck shoe the server deals every card game's cards from.
-    BlackjackShoe Shoe;
+    TShoe Shoe;
 
     // One line of space-separated fields:
     //   war1 step=<0..2> cur=<box> dealer=<code> dw=<0|1> war=<code>

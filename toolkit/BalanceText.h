@@ -1,7 +1,7 @@
 // The balance box's text: formatting, the clamp and where each character's cell goes.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The bitmap fonts module: game texts and digits, the three fixed panels, and alpha blending.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/ImageDecode.h"
 #include "platform/video/Rect.h"

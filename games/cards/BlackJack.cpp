@@ -2,9 +2,9 @@
 // decision, the insurance round, the dealer's turn and settlement, drawn step by step.
 #include "games/cards/BlackJack.h"
 
-#include "games/cards/CardParsing.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TablePlane.h"
+#include "games/common/CardList.h"
 #include "toolkit/Fonts.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // game server, drawn with the shared card table machine and played by the shared round machine.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "games/cards/TBlackjackRound.h"
 #include "games/cards/TCardTable.h"
 #include "games/cards/TCardTableLink.h"

@@ -1,8 +1,8 @@
 // Blackjack's pure rules: card values, totals and their labels, natural hands, settlement, chip bets.
 #pragma once
 
-#include "app/Amount.h"
-#include "games/cards/CardValue.h"
+#include "base/Amount.h"
+#include "games/common/CardValue.h"
 
 #include <span>
 #include <string>

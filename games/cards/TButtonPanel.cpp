@@ -76,7 +76,7 @@ void TButtonPanel::Free()
 
 int TButtonPanel::ButtonAt(int x, int y) const
 {
-    return ButtonAtPoint(hitMap_, layout_.HitOrigin, layout_.ProbePoints, x, y);
+    return ButtonAtPoint(PixelsOf(hitMap_), layout_.HitOrigin, layout_.ProbePoints, x, y);
 }
 
 bool TButtonPanel::HoverButtons(int x, int y, Surface& screen, const Surface& background)

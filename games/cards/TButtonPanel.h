@@ -2,8 +2,8 @@
 // colour key, over the panel area restored from the background; hit-tested by colour.
 #pragma once
 
-#include "games/cards/ButtonHitMap.h"
 #include "games/cards/TableLayout.h"
+#include "games/common/HitMap.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/ImageDecode.h"
 #include "platform/video/Surface.h"
@@ -15,6 +15,14 @@
 
 namespace korvella
 {
+
+// A picture's pixels as the hit map rules read them.
+inline TPixelGrid PixelsOf(const platform::Bitmap32& picture)
+{
+    return {{picture.Bits(),
+                static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height())},
+        picture.Width(), picture.Height()};
+}
 
 class TButtonPanel
 {

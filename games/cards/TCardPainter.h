@@ -2,8 +2,8 @@
 // card's projected corners, cut to shape by a mask, over a soft shadow.
 #pragma once
 
-#include "games/cards/CardValue.h"
 #include "games/cards/TablePlane.h"
+#include "games/common/CardValue.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/ImageDecode.h"
 #include "platform/video/ProjectiveTransformation.h"

@@ -2,9 +2,9 @@
 #include "games/cards/TCardTable.h"
 
 #include "games/cards/CardGeometry.h"
-#include "games/cards/CardParsing.h"
 #include "games/cards/Chips.h"
 #include "games/cards/WaitMs.h"
+#include "games/common/CardList.h"
 #include "toolkit/Fonts.h"
 
 #include <algorithm>
@@ -139,9 +139,7 @@ std::string TCardTable::EnterTable()
 
     // 4. The shoe, in a new order every time.
     if (layout_.UsesShoe) {
-        shoe_.Fill();
-        shoe_.ShuffleShoe();
-        shoe_.SetPosition(1);
+        shoe_.Shuffle(random_);
     }
 
     // 5. The tray becomes part of the background.
@@ -334,7 +332,7 @@ void TCardTable::DealCard(
 TCardValue TCardTable::ParseCard(std::string_view reply, int hand, int card)
 {
     if (!Online)
-        return shoe_.Next();
+        return shoe_.Next(random_);
     return ParseReplyCard(reply, hand, card);
 }
 

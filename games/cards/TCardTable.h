@@ -4,12 +4,12 @@
 // layout, and adds its rules.
 #pragma once
 
-#include "games/cards/CardValue.h"
 #include "games/cards/TButtonPanel.h"
 #include "games/cards/TCardPainter.h"
 #include "games/cards/TCardTableContext.h"
-#include "games/cards/TShoe.h"
 #include "games/cards/TableLayout.h"
+#include "games/common/CardValue.h"
+#include "games/common/Deck.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/Surface.h"
 
@@ -90,7 +90,6 @@ public:
     // Online: card `card` of hand `hand` in `reply`. Offline: the next card of the shoe.
     TCardValue ParseCard(std::string_view reply, int hand, int card);
     TShoe& Shoe() { return shoe_; }
-    void ShuffleShoe() { shoe_.ShuffleShoe(); }
     bool Online = false;
 
     // --- The arrow -----------------------------------------------------------------------------
@@ -137,6 +136,7 @@ private:
     TCardTableContext context_;
     TCardPainter painter_;
     TButtonPanel panel_;
+    TSeededRandom random_;
     TShoe shoe_;
     platform::Surface snapshot_;
     platform::Bitmap32 shoePicture_;

@@ -2,7 +2,7 @@
 // lines, the balance and its box, the message line, the voice setting and the way back to the title.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <functional>
 #include <string>

@@ -1,17 +1,12 @@
 // The felt's plane and how it is seen: perspective projection and rotation of table points.
 #pragma once
 
+#include "games/common/Point.h"
+
 namespace korvella
 {
 
-// A point in table units (x to the player's right from the middle, y away from the player)
-// or in screen pixels, depending on where it is used.
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-
-    friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
-};
+// Table points (TPoint) run x to the player's right from the middle and y away from the player.
 
 // The eye's distance from the table line that lands on screen row 250, in table units.
 inline constexpr int kProjectionDepth = 2060;

@@ -3,6 +3,7 @@ add_library(korvella_blackjack_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BlackjackRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TBlackjackRound.cpp)
 target_include_directories(korvella_blackjack_rules PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(korvella_blackjack_rules PUBLIC korvella_games_common)
 korvella_warnings(korvella_blackjack_rules)
 
 # The blackjack table itself: the round machine drawn with the shared card table machine.

@@ -1,10 +1,13 @@
-// The blackjack and war form of card lists in replies.
-#include "games/cards/CardParsing.h"
-
-#include <string>
+// Writing and reading card lists and code runs.
+#include "games/common/CardList.h"
 
 namespace korvella
 {
+
+std::string CardListText(int hand, std::span<const TCardValue> cards)
+{
+    return "H" + std::to_string(hand) + "(" + CardCodes(cards) + ")";
+}
 
 TCardValue ParseReplyCard(std::string_view reply, int hand, int card)
 {
@@ -21,6 +24,29 @@ TCardValue ParseReplyCard(std::string_view reply, int hand, int card)
     const char suit = reply[p];
     result.Suit = (suit >= '0' && suit <= '9') ? static_cast<std::uint8_t>(suit - '0') : 1;
     return result;
+}
+
+std::string CardCodes(std::span<const TCardValue> cards)
+{
+    std::string text;
+    for (const TCardValue card : cards)
+        text += CardCode(card);
+    return text;
+}
+
+std::optional<std::vector<TCardValue>> CardsFromCodes(std::string_view codes)
+{
+    if (codes.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<TCardValue> cards;
+    cards.reserve(codes.size() / 2);
+    for (std::size_t at = 0; at < codes.size(); at += 2) {
+        const auto card = CardFromCode(codes.substr(at, 2));
+        if (!card)
+            return std::nullopt;
+        cards.push_back(*card);
+    }
+    return cards;
 }
 
 } // namespace korvella

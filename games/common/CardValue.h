@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,8 @@ int RankOfCharacter(char c);
 
 // The reply form of a face ("K3"); empty for a value that is no face.
 std::string CardCode(TCardValue card);
+
+// The face of a two-character code ("K3"), or nothing for any text that is not exactly one face.
+std::optional<TCardValue> CardFromCode(std::string_view code);
 
 } // namespace korvella

@@ -1,7 +1,9 @@
-// The offline shoe. A game of money needs a shuffle that cannot be guessed from the clock, so
-// the generator is seeded from the system's entropy and every order is equally likely.
-#include "games/cards/TShoe.h"
+// Filling, shuffling, dealing and storing decks and shoes.
+#include "games/common/Deck.h"
 
+#include "games/common/CardList.h"
+
+#include <charconv>
 #include <utility>
 
 namespace korvella
@@ -19,60 +21,88 @@ std::mt19937_64 SeededFromDevice()
 
 } // namespace
 
-TShoe::TShoe()
-    : random_(SeededFromDevice())
+TSeededRandom::TSeededRandom()
+    : engine_(SeededFromDevice())
 {
-    Fill();
 }
 
-TShoe::TShoe(std::uint64_t seed)
-    : random_(seed)
+TSeededRandom::TSeededRandom(std::uint64_t seed)
+    : engine_(seed)
 {
-    Fill();
 }
 
-void TShoe::Fill()
-{
-    std::size_t i = 0;
-    for (int deck = 0; deck < kShoeDecks; ++deck) {
-        for (int suit = 1; suit <= kSuitCount; ++suit) {
-            for (int rank = 1; rank <= kRankCount; ++rank)
-                cards_[i++] = TCardValue {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
-        }
-    }
-    position_ = 1;
-}
-
-std::uint64_t TShoe::Below(std::uint64_t bound)
+std::uint32_t TSeededRandom::Below(std::uint32_t bound)
 {
     // Rejects the top partial run of values so each result has the same number of sources.
-    const std::uint64_t limit = random_.max() - (random_.max() % bound + 1) % bound;
-    std::uint64_t value = random_();
+    const std::uint64_t wide = bound;
+    const std::uint64_t limit = engine_.max() - (engine_.max() % wide + 1) % wide;
+    std::uint64_t value = engine_();
     while (value > limit)
-        value = random_();
-    return value % bound;
+        value = engine_();
+    return static_cast<std::uint32_t>(value % wide);
 }
 
-void TShoe::ShuffleShoe()
+std::vector<TCardValue> OrderedDecks(int decks)
 {
-    for (std::size_t i = cards_.size() - 1; i > 0; --i)
-        std::swap(cards_[i], cards_[Below(i + 1)]);
-}
-
-TCardValue TShoe::Next()
-{
-    const TCardValue card = cards_[static_cast<std::size_t>(position_ - 1)];
-    ++position_;
-    if (position_ > kShoeSize) {
-        ShuffleShoe();
-        position_ = 1;
+    std::vector<TCardValue> cards;
+    cards.reserve(static_cast<std::size_t>(decks * kDeckSize));
+    for (int deck = 0; deck < decks; ++deck) {
+        for (int suit = 1; suit <= kSuitCount; ++suit) {
+            for (int rank = 1; rank <= kRankCount; ++rank)
+                cards.push_back({static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)});
+        }
     }
-    return card;
+    return cards;
 }
 
-void TShoe::SetPosition(int position)
+void ShuffleCards(std::span<TCardValue> cards, TRandomSource& random)
 {
-    position_ = (position >= 1 && position <= kShoeSize) ? position : 1;
+    for (std::size_t last = cards.size(); last > 1; --last)
+        std::swap(cards[last - 1], cards[random.Below(static_cast<std::uint32_t>(last))]);
+}
+
+TShoe::TShoe(int decks)
+    : cards_(OrderedDecks(decks))
+    , position_(Size())
+{
+}
+
+void TShoe::Shuffle(TRandomSource& random)
+{
+    const int decks = Size() / kDeckSize;
+    cards_ = OrderedDecks(decks);
+    ShuffleCards(cards_, random);
+    position_ = 0;
+}
+
+TCardValue TShoe::Next(TRandomSource& random)
+{
+    if (position_ >= Size())
+        Shuffle(random);
+    return cards_[static_cast<std::size_t>(position_++)];
+}
+
+std::string TShoe::Save() const
+{
+    return std::to_string(position_) + ":" + CardCodes(cards_);
+}
+
+std::optional<TShoe> TShoe::Load(std::string_view text, int decks)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    TShoe shoe(decks);
+    int position = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, position);
+    if (error != std::errc {} || end != text.data() + colon || position < 0 || position > shoe.Size())
+        return std::nullopt;
+    auto cards = CardsFromCodes(text.substr(colon + 1));
+    if (!cards || cards->size() != shoe.cards_.size())
+        return std::nullopt;
+    shoe.cards_ = std::move(*cards);
+    shoe.position_ = position;
+    return shoe;
 }
 
 } // namespace korvella

@@ -1,22 +1,17 @@
 // Colour hit testing of the button panels.
-#include "games/cards/ButtonHitMap.h"
+#include "games/common/HitMap.h"
 
 namespace korvella
 {
 
-int ButtonAtPoint(
-    const platform::Bitmap32& hitMap, TPoint hitOrigin, const std::vector<TPoint>& probes, int x, int y)
+int ButtonAtPoint(TPixelGrid hitMap, TPoint hitOrigin, std::span<const TPoint> probes, int x, int y)
 {
-    const int hx = x - hitOrigin.X;
-    const int hy = y - hitOrigin.Y;
-    if (hx < 0 || hy < 0 || hx >= hitMap.Width() || hy >= hitMap.Height())
+    const TPoint under {x - hitOrigin.X, y - hitOrigin.Y};
+    if (!hitMap.Contains(under))
         return 0;
-    const platform::Color32 under = hitMap.Pixel(hx, hy);
+    const std::uint32_t colour = hitMap.Pixel(under.X, under.Y);
     for (std::size_t i = 0; i < probes.size(); ++i) {
-        const TPoint probe = probes[i];
-        if (probe.X < 0 || probe.Y < 0 || probe.X >= hitMap.Width() || probe.Y >= hitMap.Height())
-            continue;
-        if (hitMap.Pixel(probe.X, probe.Y) == under)
+        if (hitMap.Contains(probes[i]) && hitMap.Pixel(probes[i].X, probes[i].Y) == colour)
             return static_cast<int>(i) + 1;
     }
     return 0;

@@ -1,21 +1,39 @@
 // Which button of a panel lies under the mouse, told by the colours of the panel's hit map, and
-// which button is hot as the mouse moves.
+// which button is hot as the mouse moves. The hit map is plain 32-bit pixels, so the rules are
+// tested without a picture library.
 #pragma once
 
-#include "games/cards/TablePlane.h"
-#include "platform/video/Bitmap32.h"
+#include "games/common/Point.h"
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korvella
 {
 
+// A picture's pixels, row after row, `Width` pixels a row.
+struct TPixelGrid {
+    std::span<const std::uint32_t> Pixels;
+    int Width = 0;
+    int Height = 0;
+
+    std::uint32_t Pixel(int x, int y) const
+    {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width)
+            + static_cast<std::size_t>(x)];
+    }
+    bool Contains(TPoint point) const
+    {
+        return point.X >= 0 && point.Y >= 0 && point.X < Width && point.Y < Height;
+    }
+};
+
 // Button 1..n under screen point (x, y), or 0. The hit map lies with its top-left corner at
 // `hitOrigin`; every button is painted in a colour of its own, and `probes` holds one point
 // inside each button's colour, in button order. The first probe whose colour equals the colour
 // under the mouse names the button.
-int ButtonAtPoint(
-    const platform::Bitmap32& hitMap, TPoint hitOrigin, const std::vector<TPoint>& probes, int x, int y);
+int ButtonAtPoint(TPixelGrid hitMap, TPoint hitOrigin, std::span<const TPoint> probes, int x, int y);
 
 // The panel's enabled flags and hot button, without pictures.
 class TButtonStates

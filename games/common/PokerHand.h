@@ -1,7 +1,7 @@
 // Five-card poker hands: the category and the ranks that break ties, shared by every poker game.
 #pragma once
 
-#include "games/cards/CardValue.h"
+#include "games/common/CardValue.h"
 
 #include <array>
 #include <compare>

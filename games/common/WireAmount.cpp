@@ -1,5 +1,5 @@
 // Decimal text for amounts, exact in both directions.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 
 #include <limits>
 

@@ -1,7 +1,8 @@
-// Amounts as decimal text: how the server reads balances typed by an operator and writes them on the wire.
+// Amounts as decimal text, strictly: how amounts travel on the wire and how the server reads balances
+// typed by an operator.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // in for tests. The card tables take the few settings of their own through TCardTableHost.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "platform/video/ImageDecode.h"
 #include "platform/video/Surface.h"
 

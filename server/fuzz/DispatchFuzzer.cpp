@@ -2,7 +2,7 @@
 // the core commands and every game registered on a fresh in-memory store.
 #include "server/fuzz/DispatchFuzzer.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CommandDispatcher.h"
 #include "server/CoreCommands.h"
 #include "server/Games.h"

@@ -1,7 +1,7 @@
 // The casino site's HTML: one frame around every page, the forms, the cashier's ledger table.
 #include "server/web/WebPages.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/web/HtmlText.h"
 #include "server/web/RulesPage.h"
 

@@ -1,7 +1,7 @@
 // The site's pages as HTML: pure functions of what the page shows, no I/O.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "server/AccountStore.h"
 #include "server/web/WebTexts.h"
 

@@ -1,6 +1,6 @@
 // The login page against korvella-server and against an independent server written from the
 // protocol's description (a small Python program), both over loopback TLS.
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "platform/tls/NetworkStatus.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/LoginPageRig.h"

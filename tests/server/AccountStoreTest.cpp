@@ -1,6 +1,6 @@
 // The account store on SQLite and on PostgreSQL alike: exact balances, all-or-nothing changes, what survives
 // reopening, rounds written only over the version read, and batches that share one commit.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/SqliteAccountStore.h"
 #include "server/StoreLocation.h"
 #include "tests/server/PostgresCluster.h"

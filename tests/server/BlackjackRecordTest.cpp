@@ -1,5 +1,4 @@
-// The server's shoe and the stored blackjack record: a whole six-deck shoe, and records read back exactly
-// or not at all.
+// The stored blackjack record: records read back exactly or not at all.
 #include "server/BlackjackRecord.h"
 
 #include <gtest/gtest.h>
@@ -10,56 +9,12 @@ namespace korvella
 namespace
 {
 
-TEST(BlackjackShoe, HoldsSixWholeDecksInAFreshOrderEachTime)
-{
-    BlackjackShoe first;
-    BlackjackShoe second;
-    std::map<std::pair<int, int>, int> seen;
-    for (const TCardValue card : first.Cards()) {
-        ASSERT_TRUE(IsFace(card));
-        ++seen[{card.Rank, card.Suit}];
-    }
-    EXPECT_EQ(seen.size(), 52U);
-    for (const auto& [card, count] : seen)
-        EXPECT_EQ(count, BlackjackShoe::kDecks);
-    EXPECT_NE(first.Cards(), second.Cards());
-}
-
-TEST(BlackjackShoe, ReachesTheCutCardAndRefillsWhenEmpty)
-{
-    BlackjackShoe shoe;
-    for (int i = 0; i < BlackjackShoe::kCutCard; ++i) {
-        EXPECT_FALSE(shoe.PastCutCard());
-        shoe.Next();
-    }
-    EXPECT_TRUE(shoe.PastCutCard());
-    while (shoe.Position() < BlackjackShoe::kCards)
-        shoe.Next();
-    EXPECT_TRUE(IsFace(shoe.Next()));
-    EXPECT_EQ(shoe.Position(), 1);
-}
-
-TEST(BlackjackShoe, SavesAndLoadsExactly)
-{
-    BlackjackShoe shoe;
-    shoe.Next();
-    shoe.Next();
-    const auto loaded = BlackjackShoe::Load(shoe.Save());
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->Cards(), shoe.Cards());
-    EXPECT_EQ(loaded->Position(), 2);
-    const std::string text = shoe.Save();
-    for (const std::string& damaged :
-        {text.substr(0, text.size() - 2), text + "21", "x" + text, "400" + text.substr(text.find(':')),
-            text.substr(0, text.size() - 2) + "Z1", text.substr(0, text.size() - 2) + "25"})
-        EXPECT_FALSE(BlackjackShoe::Load(damaged)) << damaged.substr(0, 12);
-}
-
 TEST(BlackjackRecord, KeepsARoundInPlayExactly)
 {
+    TSeededRandom random(11);
     BlackjackRecord record;
     TBlackjackRound& round = record.Round;
-    ASSERT_TRUE(round.Deal({10, 0, 25}, [&record] { return record.Shoe.Next(); }));
+    ASSERT_TRUE(round.Deal({10, 0, 25}, [&] { return record.Shoe.Next(random); }));
     round.Hand(6).Insured = true;
     round.Hand(2).Doubled = true;
     const auto loaded = BlackjackRecord::Load(record.Save());
@@ -77,8 +32,9 @@ TEST(BlackjackRecord, KeepsARoundInPlayExactly)
 
 TEST(BlackjackRecord, RefusesDamagedRecords)
 {
+    TSeededRandom random(12);
     BlackjackRecord record;
-    ASSERT_TRUE(record.Round.Deal({10, 0, 0}, [&record] { return record.Shoe.Next(); }));
+    ASSERT_TRUE(record.Round.Deal({10, 0, 0}, [&] { return record.Shoe.Next(random); }));
     const std::string text = record.Save();
     const auto replaced = [&text](const std::string& from, const std::string& to) {
         std::string copy = text;
@@ -90,16 +46,6 @@ TEST(BlackjackRecord, RefusesDamagedRecords)
              replaced("dc=1", "dc=9"), replaced("h2=10,", "h2=900,"), replaced("h2=10,0000", "h2=10,0020"),
              replaced(" h4=", " h9="), replaced("dealer=", "dealer=Z"), text.substr(0, text.find(" shoe="))})
         EXPECT_FALSE(BlackjackRecord::Load(damaged)) << damaged.substr(0, 60);
-}
-
-TEST(BlackjackShoe, CardCodesReadBack)
-{
-    EXPECT_EQ(CardText({12, 3}), "K3");
-    EXPECT_EQ(CardText(kCardBack), "");
-    EXPECT_EQ(CardFromText("K3"), (TCardValue {12, 3}));
-    EXPECT_FALSE(CardFromText("K5"));
-    EXPECT_FALSE(CardFromText("X1"));
-    EXPECT_FALSE(CardFromText("K"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The server's blackjack over loopback TLS: whole rounds from a stacked shoe, the hole card kept back,
 // refusals that leave the account exact, and rounds resumed after a dropped connection and a restart.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/BlackjackRecord.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
@@ -88,11 +88,11 @@ protected:
         std::string shoe = "0:";
         for (const auto& code : codes)
             shoe += code;
-        for (std::size_t i = codes.size(); i < BlackjackShoe::kCards; ++i)
+        for (std::size_t i = codes.size(); i < static_cast<std::size_t>(kShoeSize); ++i)
             shoe += "21";
         auto record = BlackjackRecord::Load(BlackjackRecord {}.Save());
         ASSERT_TRUE(record);
-        const auto stacked = BlackjackShoe::Load(shoe);
+        const auto stacked = TShoe::Load(shoe);
         ASSERT_TRUE(stacked) << "a stacked card is no card";
         record->Shoe = *stacked;
         const auto account = server->Accounts().FindAccount(name);

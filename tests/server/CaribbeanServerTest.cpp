@@ -2,7 +2,7 @@
 // back until the decision, refusals that leave the account exact, and rounds resumed after a dropped
 // connection and a restart.
 #include "games/cards/caribbean/CaribbeanProtocol.h"
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CaribbeanRecord.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"

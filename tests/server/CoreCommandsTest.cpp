@@ -1,7 +1,7 @@
 // The core commands through the dispatcher, without a network: replies, login rules and refusals.
 #include "server/CoreCommands.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/PasswordHasher.h"
 #include "server/SqliteAccountStore.h"
 

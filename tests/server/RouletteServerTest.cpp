@@ -1,7 +1,7 @@
 // The server's roulette over loopback TLS: spins settled from a stacked wheel, refusals that leave the
 // account exact, and a spin booked although its client vanished.
+#include "games/common/WireAmount.h"
 #include "games/machines/roulette/RouletteProtocol.h"
-#include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/RouletteCommands.h"

@@ -1,7 +1,7 @@
 // The korvella-server program: its command line, a SIGTERM stop, and accounts surviving a restart.
 #include "server/ServerCli.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/SqliteAccountStore.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TempDir.h"

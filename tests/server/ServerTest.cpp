@@ -1,7 +1,7 @@
 // The real server over loopback TLS: the protocol lines, bad peers dropped alone, certificates, clean stop.
 #include "server/Server.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "tests/server/TempDir.h"

@@ -1,6 +1,6 @@
 // Two servers on one store, the same account playing on both at once: every command applies on one of them
 // only, so no stake is taken twice for one deal and no round is paid twice.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"

@@ -1,8 +1,8 @@
 // The server's video poker over loopback TLS: whole hands from stacked decks, wins taken and doubled,
 // refusals that leave the account exact, and hands resumed in each of their three forms after a dropped
 // connection and after a restart.
+#include "games/common/WireAmount.h"
 #include "games/machines/vpoker/VpokerProtocol.h"
-#include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"

@@ -1,6 +1,6 @@
 // The server's casino war over loopback TLS: rounds from a stacked shoe, wars that share the dealer's war
 // card, exact surrenders, refusals that leave the account exact, and rounds the player leaves behind.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
@@ -76,11 +76,11 @@ protected:
         std::string shoe = "0:";
         for (const auto& code : codes)
             shoe += code;
-        for (std::size_t i = codes.size(); i < BlackjackShoe::kCards; ++i)
+        for (std::size_t i = codes.size(); i < static_cast<std::size_t>(kShoeSize); ++i)
             shoe += "21";
         auto record = WarRecord::Load(WarRecord {}.Save());
         ASSERT_TRUE(record);
-        const auto stacked = BlackjackShoe::Load(shoe);
+        const auto stacked = TShoe::Load(shoe);
         ASSERT_TRUE(stacked) << "a stacked card is no card";
         record->Shoe = *stacked;
         {

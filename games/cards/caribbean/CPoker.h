@@ -3,7 +3,7 @@
 // table machine; the rules and the lines it speaks are the game's own pure pieces.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "games/cards/TCardTable.h"
 #include "games/cards/TCardTableContext.h"
 #include "games/cards/TCardTableLink.h"

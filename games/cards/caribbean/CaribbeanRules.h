@@ -2,7 +2,7 @@
 // price of an exchange and the table's 52-card deck. Shared by the table and the game server.
 #pragma once
 
-#include "games/cards/CardValue.h"
+#include "games/common/CardValue.h"
 #include "games/common/PokerHand.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 // deal, a war and a surrender make of a box's chips, and the round they add up to.
 #pragma once
 
-#include "app/Amount.h"
-#include "games/cards/CardValue.h"
+#include "base/Amount.h"
+#include "games/common/CardValue.h"
 
 #include <array>
 #include <optional>

@@ -3,7 +3,7 @@
 // pressed. Pure state and rules; the table module draws it and moves the balance.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "games/machines/roulette/RouletteRules.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The server's video poker hand, step by step, and its stored form.
 #include "games/machines/vpoker/TVpokerRound.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // shared by the table that draws them and the generator that paints them, so the two always agree.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Building and reading video poker's command and reply lines.
 #include "games/machines/vpoker/VpokerProtocol.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 
 #include <algorithm>
 #include <cctype>

@@ -18,8 +18,8 @@
 //   "2:VP B=<bet> DBL! W=<win> H(<dealer card>)"     a double-up waiting for the pick
 #pragma once
 
-#include "app/Amount.h"
-#include "games/cards/CardValue.h"
+#include "base/Amount.h"
+#include "games/common/CardValue.h"
 #include "games/machines/vpoker/VpokerRules.h"
 
 #include <optional>

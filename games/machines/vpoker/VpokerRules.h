@@ -2,8 +2,8 @@
 // the double-up and the counting of a taken win. Pure: the client and the server both build them.
 #pragma once
 
-#include "app/Amount.h"
-#include "games/cards/CardValue.h"
+#include "base/Amount.h"
+#include "games/common/CardValue.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Cards for blackjack tests written the way replies spell them ("A4", "K1"), and scripted card sources.
 #pragma once
 
-#include "games/cards/CardValue.h"
+#include "games/common/CardValue.h"
 
 #include <functional>
 #include <stdexcept>

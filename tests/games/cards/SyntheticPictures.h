@@ -1,7 +1,7 @@
 // Made-up card table pictures with known colours, so drawing tests can predict every pixel.
 #pragma once
 
-#include "games/cards/CardValue.h"
+#include "games/common/CardValue.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/ImageDecode.h"
 

@@ -230,14 +230,14 @@ TEST_F(CardTableTest, EnteringWithoutAPictureNamesItAndLoadsNothing)
 TEST_F(CardTableTest, OfflineCardsComeFromAFreshlyShuffledShoe)
 {
     TCardTable& table = Enter(WarLayout());
-    EXPECT_EQ(table.Shoe().Position(), 1);
+    EXPECT_EQ(table.Shoe().Position(), 0);
     const TCardValue first = table.Shoe().Cards()[0];
     const TCardValue second = table.Shoe().Cards()[1];
     EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), first);
     EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), second);
     table.Online = true;
     EXPECT_EQ(table.ParseCard("H1(A4)", 1, 1), (TCardValue {13, 4}));
-    EXPECT_EQ(table.Shoe().Position(), 3);
+    EXPECT_EQ(table.Shoe().Position(), 2);
 }
 
 TEST_F(CardTableTest, ArrowBouncesAndIsErasedWhenHidden)

@@ -11,9 +11,8 @@
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
 #include "games/cards/BlackJack.h"
-#include "games/cards/ButtonHitMap.h"
-#include "games/cards/CardParsing.h"
 #include "games/cards/TCardTable.h"
+#include "games/common/CardList.h"
 #include "platform/core/PngFile.h"
 #include "toolkit/Fonts.h"
 
@@ -131,7 +130,8 @@ TEST(TableArt, EveryProbePointNamesItsOwnButtonAndItsPicturesCoverIt)
             // The mouse at the probe's screen point names button n ...
             const int x = panel.HitOrigin.X + probe.X;
             const int y = panel.HitOrigin.Y + probe.Y;
-            EXPECT_EQ(ButtonAtPoint(hitMap, panel.HitOrigin, panel.ProbePoints, x, y), n) << layout->Name;
+            EXPECT_EQ(ButtonAtPoint(PixelsOf(hitMap), panel.HitOrigin, panel.ProbePoints, x, y), n)
+                << layout->Name;
             // ... and both of the button's pictures show there (not the see-through black).
             for (const char* suffix : {".bmp", "e.bmp"}) {
                 const Bitmap32& picture
@@ -143,7 +143,7 @@ TEST(TableArt, EveryProbePointNamesItsOwnButtonAndItsPicturesCoverIt)
         }
         EXPECT_EQ(colours.size(), static_cast<std::size_t>(panel.Buttons)) << layout->Name;
         // Between two buttons of the upper row lies a gap that names none.
-        EXPECT_EQ(ButtonAtPoint(hitMap, panel.HitOrigin, panel.ProbePoints, panel.DrawOrigin.X + 80,
+        EXPECT_EQ(ButtonAtPoint(PixelsOf(hitMap), panel.HitOrigin, panel.ProbePoints, panel.DrawOrigin.X + 80,
                       panel.DrawOrigin.Y + 31),
             0)
             << layout->Name;
@@ -323,7 +323,7 @@ TEST(TableArt, WarTableWithCardsAndChips)
     const std::vector<TPoint> current {boxes[2]};
     t.ArrowTick(current);
     SaveScreen(scene.Screen(), "war.png");
-    EXPECT_EQ(t.Shoe().Position(), 6);
+    EXPECT_EQ(t.Shoe().Position(), 5);
 }
 
 } // namespace

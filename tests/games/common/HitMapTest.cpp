@@ -1,25 +1,32 @@
 // Colour hit testing of a button panel and the hot button as the mouse moves.
-#include "games/cards/ButtonHitMap.h"
+#include "games/common/HitMap.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korvella
 {
 namespace
 {
 
-using platform::Bitmap32;
-using platform::MakeColor32;
-
 // A 60 x 20 hit map: button 1 red at x 0..19, a black gap at x 20..29, button 2 green at
 // x 30..49 and button 3 blue at x 50..59.
-Bitmap32 HitMap()
+constexpr int kWidth = 60;
+constexpr int kHeight = 20;
+
+std::vector<std::uint32_t> HitPixels()
 {
-    Bitmap32 map(60, 20);
-    map.FillRect({0, 0, 20, 20}, MakeColor32(255, 0, 0));
-    map.FillRect({30, 0, 50, 20}, MakeColor32(0, 255, 0));
-    map.FillRect({50, 0, 60, 20}, MakeColor32(0, 0, 255));
-    return map;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t colour = x < 20 ? 0xffff0000u
+                : x < 30                        ? 0xff000000u
+                : x < 50                        ? 0xff00ff00u
+                                                : 0xff0000ffu;
+            pixels[static_cast<std::size_t>(y * kWidth + x)] = colour;
+        }
+    }
+    return pixels;
 }
 
 const std::vector<TPoint> kProbes {{5, 5}, {40, 10}, {55, 2}};
@@ -27,7 +34,8 @@ constexpr TPoint kOrigin {100, 200};
 
 TEST(ButtonHitMap, NamesTheButtonByTheColourUnderTheMouse)
 {
-    const Bitmap32 map = HitMap();
+    const auto pixels = HitPixels();
+    const TPixelGrid map {pixels, kWidth, kHeight};
     struct Case {
         int X, Y, Button;
     };
@@ -45,13 +53,14 @@ TEST(ButtonHitMap, NamesTheButtonByTheColourUnderTheMouse)
     for (const Case& c : cases)
         EXPECT_EQ(ButtonAtPoint(map, kOrigin, kProbes, c.X, c.Y), c.Button) << c.X << "," << c.Y;
     // A probe outside the map names nothing; the first equal colour wins.
-    EXPECT_EQ(ButtonAtPoint(map, kOrigin, {{-1, 0}, {45, 0}}, 140, 10 + 200), 2);
-    EXPECT_EQ(ButtonAtPoint(map, kOrigin, {{10, 10}, {0, 0}}, 105, 205), 1);
+    EXPECT_EQ(ButtonAtPoint(map, kOrigin, std::vector<TPoint> {{-1, 0}, {45, 0}}, 140, 10 + 200), 2);
+    EXPECT_EQ(ButtonAtPoint(map, kOrigin, std::vector<TPoint> {{10, 10}, {0, 0}}, 105, 205), 1);
 }
 
 TEST(ButtonHitMap, HoverClearsTheHotButtonBetweenButtons)
 {
-    const Bitmap32 map = HitMap();
+    const auto pixels = HitPixels();
+    const TPixelGrid map {pixels, kWidth, kHeight};
     TButtonStates states(3);
     states.SetEnabled(1, true);
     states.SetEnabled(2, true);

@@ -1,5 +1,5 @@
 // Amount text must be exact both ways: balances are money.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 
 #include <gtest/gtest.h>
 #include <limits>

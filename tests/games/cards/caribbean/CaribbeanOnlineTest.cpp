@@ -5,7 +5,7 @@
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"

@@ -2,7 +2,7 @@
 // independent one written in Python from the game's description. Spins are played by clicks with random
 // bets; after every spin the winnings are collected and the balance the table reckoned itself must be the
 // server's, to the cent, and the ledger must add up to it. Offline the same play keeps its own books.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"

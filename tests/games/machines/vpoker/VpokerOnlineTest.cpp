@@ -4,8 +4,8 @@
 // the machine's balance equals the server's, and the server's account equals its ledger.
 #include "VpokerCards.h"
 #include "VpokerTestKit.h"
+#include "games/common/WireAmount.h"
 #include "games/machines/vpoker/Vpoker.h"
-#include "server/AmountText.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
