@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sodium.h>
 #include <sys/resource.h>
 
 namespace korvella
@@ -179,6 +180,14 @@ const std::vector<LimitOption>& LimitOptions()
             [](ServerConfig& c, long v) { c.LoginLimits.FailureWindow = seconds(v); }},
     };
     return options;
+}
+
+// A shuffle draws a number per card. libsodium's default asks the kernel for every one of them, a system call
+// each (and a slow one on virtual machines); its own generator (ChaCha20, keyed from the kernel's, one state
+// per thread, keyed anew after a fork) gives the same quality from memory. Chosen before anything draws.
+void UseFastSecureRandom()
+{
+    randombytes_set_implementation(&randombytes_internal_implementation);
 }
 
 // Every connection holds a descriptor; the usual soft limit of 1024 would cap the players well below what
@@ -340,6 +349,7 @@ int ServerCli::Run(const std::vector<std::string>& args)
         return Usage(options.problem);
     if (!options.dir || !options.positional.empty())
         return Usage("run takes --dir DIR and options only");
+    UseFastSecureRandom();
 
     ServerConfig config;
     config.Files.Dir = *options.dir;

@@ -32,6 +32,7 @@ public:
     int WaitForExit();
 
     const std::string& Log() const { return log; }
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;

@@ -29,7 +29,7 @@ namespace
 constexpr int kAccounts = 4;
 constexpr int kPlayers = 8;
 constexpr int kKills = 21;
-constexpr std::int64_t kOpening = 10'000'000; // 1000.00
+constexpr std::int64_t kOpening = 1'000'000'000; // 100,000.00: enough for every deal of the run
 
 // Everything the server says up to the answer of a "ping" sent after the commands; nothing when the
 // connection ends first.
@@ -273,6 +273,35 @@ TEST(ServerProcessesTest, TwoProcessesKilledAtRandomKeepEveryAccountExactAndResu
         EXPECT_TRUE(player->Finish(*client));
     }
 
+    // And once more where it is certain to happen: a round open on one process when it is killed is there
+    // to be finished on the other.
+    {
+        const std::string ca = (dir.Path() / "ca.pem").string();
+        auto first = TlsTestClient::Connect(processes.Port(0), ca);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->Ask("login=p0:pw"), "0:Welcome");
+        ASSERT_EQ(first->Ask("start=bj"), "0:bj");
+        bool open = false;
+        std::string lastDeal;
+        for (int deal = 0; deal < 20 && !open; ++deal) {
+            const auto lines = Exchange(*first, {"bets=10:0:0"});
+            ASSERT_TRUE(lines);
+            lastDeal = lines->empty() ? "" : lines->front();
+            open = StartsWith(*lines, "0:H2(")
+                && std::find(lines->begin(), lines->end(), "0:CH=0") == lines->end();
+            if (!open) {
+                ASSERT_TRUE(Exchange(*first, {"insurance=0:0:0", "stand"}));
+            }
+        }
+        ASSERT_TRUE(open) << lastDeal;
+        processes.KillAndRestart(0);
+        auto second = TlsTestClient::Connect(processes.Port(1), ca);
+        ASSERT_TRUE(second);
+        ASSERT_EQ(second->Ask("login=p0:pw"), "0:Welcome");
+        EXPECT_EQ(second->Ask("start=bj").substr(0, 5), "2:BJ ");
+        EXPECT_TRUE(players.front()->Finish(*second));
+    }
+
     int deals = 0, resumed = 0;
     for (const auto& player : players) {
         deals += player->Deals();
@@ -280,14 +309,14 @@ TEST(ServerProcessesTest, TwoProcessesKilledAtRandomKeepEveryAccountExactAndResu
     }
     const LedgerCheck check = ReadLedgers(address);
     EXPECT_GT(deals, kKills);
-    EXPECT_GE(resumed, 1) << "no round cut short by a kill was found again on the other process";
     EXPECT_EQ(check.Gaps, 0);
     EXPECT_EQ(check.Openings, kAccounts * kOpening);
     // What the house took, read from the balances and read from the ledger, is the same to the unit.
     EXPECT_EQ(check.Openings - check.Balances, -check.GameDeltas);
     RecordProperty("deals", deals);
     RecordProperty("resumed", resumed);
-    std::cout << deals << " deals, " << resumed << " rounds resumed on the other process\n";
+    // Rounds a player found again itself after a kill (its twin on the other process finishes many more).
+    std::cout << deals << " deals, " << resumed << " rounds resumed by the player who left them\n";
 }
 
 } // namespace

@@ -1,0 +1,351 @@
+// Durable blackjack commands per second: 1000 TLS sessions, each on its own account, playing rounds of
+// "newgame" + "bets=", then "stand" (with "insurance=" under an ace), against korvella-server programs on
+// SQLite (group commit) and on one PostgreSQL database with one and with two processes, in one run. Every
+// exchange ends with a "ping", whose "pong" comes only after the commands before it are committed; its
+// latency is measured from the moment the exchange was due, so a slow server cannot hide its delays.
+#include "server/PasswordHasher.h"
+#include "server/ServerCli.h"
+#include "server/StoreLocation.h"
+#include "tests/server/PostgresCluster.h"
+#include "tests/server/ServerProcess.h"
+
+#include <algorithm>
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using namespace korvella;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRunTimeLimit = std::chrono::seconds(120);
+constexpr int kRounds = 8;
+
+enum class Setup { Sqlite, PostgresOne, PostgresTwo };
+
+// One cluster for the whole run, flushing to disk like a real one.
+PostgresCluster& Cluster()
+{
+    static PostgresCluster cluster(PostgresCluster::Options {true});
+    return cluster;
+}
+
+double ProcessCpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name (which may hold spaces) start after its closing parenthesis.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+        if (i >= 14)
+            ticks += std::stod(field);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A data folder with one account per session, and the server programs serving it.
+class Deployment
+{
+public:
+    Deployment(Setup setup, int accounts)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvella-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        dir = pattern;
+        const std::string store = setup == Setup::Sqlite ? "sqlite" : Cluster().NewDatabase();
+        std::ostringstream out, err;
+        std::istringstream in;
+        if (ServerCli(out, err, in).Main({"init", "--dir", dir.string(), "--store", store}) != 0)
+            throw std::runtime_error(err.str());
+        {
+            const auto accountsStore = OpenAccountStore(*ParseStoreLocation(store), ServerFiles {dir});
+            const std::string hash = PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw");
+            for (int i = 0; i < accounts; ++i)
+                accountsStore->CreateAccount("b" + std::to_string(i), hash, 10'000'000'000);
+        }
+        const int processes = setup == Setup::PostgresTwo ? 2 : 1;
+        for (int i = 0; i < processes; ++i) {
+            servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, FreePort(),
+                std::vector<std::string> {"--max-sessions-per-address", "100000",
+                    "--login-attempts-per-address", "1000000", "--login-attempts-per-account", "1000000",
+                    "--login-checks-per-address", "100000", "--login-checks", "100000"}));
+            if (!servers.back()->WaitForMessage("listening on 127.0.0.1:"))
+                throw std::runtime_error("the server did not start: " + servers.back()->Log());
+            const auto& log = servers.back()->Log();
+            ports.push_back(static_cast<std::uint16_t>(std::stoi(log.substr(log.rfind(':') + 1))));
+        }
+    }
+    ~Deployment()
+    {
+        servers.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    double ServerCpuSeconds() const
+    {
+        double sum = 0;
+        for (const auto& server : servers)
+            sum += ProcessCpuSeconds(server->Pid());
+        return sum;
+    }
+    std::uint16_t Port(int session) const { return ports[static_cast<std::size_t>(session) % ports.size()]; }
+    std::string CaFile() const { return (dir / "ca.pem").string(); }
+
+private:
+    std::filesystem::path dir;
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    std::vector<std::uint16_t> ports;
+};
+
+struct LoadResult {
+    std::vector<double> latenciesMs;
+    std::size_t durable = 0;
+    std::size_t storeCommands = 0;
+    // Every command line sent, the "ping" ending each exchange included.
+    std::size_t commands = 0;
+    std::size_t refusals = 0;
+    std::size_t failures = 0;
+    int finishedSessions = 0;
+};
+
+// One player: connect, log in, then rounds, each exchange due interval after the one before was due (at
+// once after its reply when interval is zero).
+class Player : public std::enable_shared_from_this<Player>
+{
+public:
+    Player(asio::io_context& io, asio::ssl::context& tls, LoadResult& shared, std::string account,
+        Clock::duration pace)
+        : stream(io, tls)
+        , timer(io)
+        , result(shared)
+        , name(std::move(account))
+        , interval(pace)
+    {
+    }
+
+    void Start(std::uint16_t port, std::function<void()> whenLoggedIn)
+    {
+        loggedIn = std::move(whenLoggedIn);
+        SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
+        stream.set_verify_callback(asio::ssl::host_name_verification("localhost"));
+        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+        stream.lowest_layer().async_connect(
+            endpoint, [self = shared_from_this()](const std::error_code& error) {
+                if (error)
+                    return self->Fail();
+                self->stream.lowest_layer().set_option(asio::ip::tcp::no_delay(true));
+                self->stream.async_handshake(
+                    asio::ssl::stream_base::client, [self](const std::error_code& refused) {
+                        if (refused)
+                            return self->Fail();
+                        self->Exchange(
+                            "login=" + self->name + ":pw\r\nstart=bj\r\n", [self](const auto& lines) {
+                                if (lines.size() != 2 || lines[0] != "0:Welcome")
+                                    return self->Fail();
+                                std::exchange(self->loggedIn, nullptr)();
+                            });
+                    });
+            });
+    }
+
+    void Go(Clock::time_point firstDue)
+    {
+        due = firstDue;
+        Next(false);
+    }
+
+private:
+    // The deal when no round is open; otherwise the decision that ends it.
+    void Next(bool roundOpen)
+    {
+        if (!roundOpen && roundsLeft-- <= 0) {
+            ++result.finishedSessions;
+            std::error_code ignored;
+            stream.lowest_layer().close(ignored);
+            return;
+        }
+        const bool underAce = roundOpen && dealerAce;
+        const std::string commands = !roundOpen ? "newgame\r\nbets=10:0:0\r\n"
+            : underAce                          ? "insurance=0:0:0\r\nstand\r\n"
+                                                : "stand\r\n";
+        result.storeCommands += roundOpen ? (underAce ? 2 : 1) : 2;
+        result.durable += roundOpen ? (underAce ? 2 : 1) : 1;
+        result.commands += (roundOpen ? (underAce ? 2 : 1) : 2) + 1;
+        auto send = [self = shared_from_this(), commands, roundOpen] {
+            const auto sentDue = self->due;
+            self->Exchange(commands + "ping\r\n", [self, sentDue, roundOpen](const auto& lines) {
+                const auto now = Clock::now();
+                self->result.latenciesMs.push_back(
+                    std::chrono::duration<double, std::milli>(now - sentDue).count());
+                self->due = self->interval == Clock::duration::zero() ? now : sentDue + self->interval;
+                bool ended = false;
+                for (const auto& line : lines) {
+                    ended = ended || line == "0:CH=0";
+                    self->result.refusals += line.starts_with("1:");
+                    if (!roundOpen && line.starts_with("0:H"))
+                        self->dealerAce = line.find("H0(A") != std::string::npos;
+                }
+                // A deal that ended at once, or a decision whose refusal leaves nothing open, starts anew.
+                self->Next(!roundOpen && !ended);
+            });
+        };
+        if (due <= Clock::now())
+            return send();
+        timer.expires_at(due);
+        timer.async_wait([send](const std::error_code&) { send(); });
+    }
+
+    // Sends the text and reads lines until "pong" (or, for the login, two lines).
+    void Exchange(std::string text, std::function<void(const std::vector<std::string>&)> then)
+    {
+        outgoing = std::move(text);
+        const bool login = outgoing.starts_with("login=");
+        asio::async_write(stream, asio::buffer(outgoing),
+            [self = shared_from_this(), then = std::move(then), login](
+                const std::error_code& error, std::size_t) {
+                if (error)
+                    return self->Fail();
+                self->received.clear();
+                self->ReadUntil(login ? 2u : 0u, std::move(then));
+            });
+    }
+
+    void ReadUntil(std::size_t count, std::function<void(const std::vector<std::string>&)> then)
+    {
+        asio::async_read_until(stream, asio::dynamic_buffer(input), '\n',
+            [self = shared_from_this(), count, then = std::move(then)](
+                const std::error_code& error, std::size_t size) {
+                if (error)
+                    return self->Fail();
+                std::string line = self->input.substr(0, size - 1);
+                self->input.erase(0, size);
+                const bool done = count > 0 ? self->received.size() + 1 == count : line == "pong";
+                if (line != "pong")
+                    self->received.push_back(std::move(line));
+                if (done)
+                    return then(self->received);
+                self->ReadUntil(count, std::move(then));
+            });
+    }
+
+    void Fail()
+    {
+        if (failed)
+            return;
+        failed = true;
+        ++result.failures;
+        ++result.finishedSessions;
+        if (loggedIn)
+            std::exchange(loggedIn, nullptr)();
+        std::error_code ignored;
+        stream.lowest_layer().close(ignored);
+    }
+
+    asio::ssl::stream<asio::ip::tcp::socket> stream;
+    asio::steady_timer timer;
+    LoadResult& result;
+    std::string name;
+    Clock::duration interval;
+    Clock::time_point due;
+    int roundsLeft = kRounds;
+    bool dealerAce = false;
+    std::string outgoing;
+    std::string input;
+    std::vector<std::string> received;
+    std::function<void()> loggedIn;
+    bool failed = false;
+};
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// All sessions log in first; the rounds start when every one is up.
+void BM_DurableBlackjack(benchmark::State& state)
+{
+    const auto setup = static_cast<Setup>(state.range(0));
+    const int sessions = static_cast<int>(state.range(1));
+    const double exchangesPerSecond = static_cast<double>(state.range(2));
+    Deployment deployment(setup, sessions);
+    for (auto _ : state) {
+        asio::io_context io(1);
+        asio::ssl::context tls(asio::ssl::context::tls_client);
+        tls.load_verify_file(deployment.CaFile());
+        tls.set_verify_mode(asio::ssl::verify_peer);
+        const auto pace = exchangesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(sessions / exchangesPerSecond))
+                                                 : Clock::duration::zero();
+        LoadResult result;
+        std::vector<std::shared_ptr<Player>> players;
+        int up = 0;
+        Clock::time_point start;
+        double cpuAtStart = 0;
+        for (int i = 0; i < sessions; ++i) {
+            players.push_back(std::make_shared<Player>(io, tls, result, "b" + std::to_string(i), pace));
+            players.back()->Start(deployment.Port(i), [&, i] {
+                if (++up < sessions)
+                    return;
+                start = Clock::now();
+                cpuAtStart = deployment.ServerCpuSeconds();
+                for (int k = 0; k < sessions; ++k)
+                    players[static_cast<std::size_t>(k)]->Go(start + pace * k / sessions);
+                (void)i;
+            });
+        }
+        asio::steady_timer limit(io);
+        limit.expires_after(kRunTimeLimit);
+        limit.async_wait([&io](const std::error_code& error) {
+            if (!error)
+                io.stop();
+        });
+        while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = deployment.ServerCpuSeconds() - cpuAtStart;
+        players.clear();
+
+        const auto durable = static_cast<double>(result.durable);
+        state.counters["sessions"] = sessions;
+        state.counters["durable_per_s"] = durable / seconds;
+        state.counters["store_cmds_per_s"] = static_cast<double>(result.storeCommands) / seconds;
+        state.counters["p50_ms"] = Percentile(result.latenciesMs, 0.50);
+        state.counters["p99_ms"] = Percentile(result.latenciesMs, 0.99);
+        state.counters["server_us_per_durable"] = durable > 0 ? cpu * 1e6 / durable : 0;
+        // The same CPU over every command line (pings and newgame too), the figure the old server was
+        // measured by.
+        state.counters["server_us_per_cmd"]
+            = result.commands > 0 ? cpu * 1e6 / static_cast<double>(result.commands) : 0;
+        state.counters["refusals"] = static_cast<double>(result.refusals);
+        state.counters["failures"] = static_cast<double>(result.failures);
+    }
+}
+
+} // namespace
+
+// Arguments: setup (0 SQLite, 1 PostgreSQL one process, 2 PostgreSQL two processes), sessions, exchanges a
+// second in all (0: every session as fast as its replies come).
+BENCHMARK(BM_DurableBlackjack)
+    ->ArgNames({"setup", "sessions", "rate"})
+    ->Args({0, 1000, 0})
+    ->Args({1, 1000, 0})
+    ->Args({2, 1000, 0})
+    ->Args({0, 1000, 500})
+    ->Args({1, 1000, 500})
+    ->Args({2, 1000, 500})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
