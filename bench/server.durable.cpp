@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRunTimeLimit = std::chrono::seconds(120);
 constexpr int kRounds = 8;
 
-enum class Setup { Sqlite, PostgresOne, PostgresTwo };
+// SqliteAlone is the baseline: every command commits on its own, as before group commit.
+enum class Setup { Sqlite, PostgresOne, PostgresTwo, SqliteAlone };
 
 // One cluster for the whole run, flushing to disk like a real one.
 PostgresCluster& Cluster()
@@ -62,7 +63,8 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         dir = pattern;
-        const std::string store = setup == Setup::Sqlite ? "sqlite" : Cluster().NewDatabase();
+        const bool embedded = setup == Setup::Sqlite || setup == Setup::SqliteAlone;
+        const std::string store = embedded ? "sqlite" : Cluster().NewDatabase();
         std::ostringstream out, err;
         std::istringstream in;
         if (ServerCli(out, err, in).Main({"init", "--dir", dir.string(), "--store", store}) != 0)
@@ -78,7 +80,8 @@ public:
             servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, FreePort(),
                 std::vector<std::string> {"--max-sessions-per-address", "100000",
                     "--login-attempts-per-address", "1000000", "--login-attempts-per-account", "1000000",
-                    "--login-checks-per-address", "100000", "--login-checks", "100000"}));
+                    "--login-checks-per-address", "100000", "--login-checks", "100000", "--store-batch",
+                    setup == Setup::SqliteAlone ? "1" : "256"}));
             if (!servers.back()->WaitForMessage("listening on 127.0.0.1:"))
                 throw std::runtime_error("the server did not start: " + servers.back()->Log());
             const auto& log = servers.back()->Log();
@@ -336,10 +339,11 @@ void BM_DurableBlackjack(benchmark::State& state)
 
 } // namespace
 
-// Arguments: setup (0 SQLite, 1 PostgreSQL one process, 2 PostgreSQL two processes), sessions, exchanges a
-// second in all (0: every session as fast as its replies come).
+// Arguments: setup (0 SQLite, 1 PostgreSQL one process, 2 PostgreSQL two processes, 3 SQLite with a commit
+// per command), sessions, exchanges a second in all (0: every session as fast as its replies come).
 BENCHMARK(BM_DurableBlackjack)
     ->ArgNames({"setup", "sessions", "rate"})
+    ->Args({3, 1000, 0})
     ->Args({0, 1000, 0})
     ->Args({1, 1000, 0})
     ->Args({2, 1000, 0})

@@ -48,7 +48,8 @@ Server::Server(ServerConfig chosen)
     , sweepTimer(io)
     , acceptRetryTimer(io)
     , workers(config.HashThreads == 0 ? 1 : config.HashThreads)
-    , storeThread(store, [this](std::string_view message) { Log(message); })
+    , storeThread(
+          store, [this](std::string_view message) { Log(message); }, config.StoreBatch)
     , sessionSettings {dispatcher, workers, storeThread, config.HandshakeTimeout, config.FirstLineTimeout,
           config.IdleTimeout, config.WriteTimeout, [this](std::string_view message) { Log(message); }}
 {

@@ -55,6 +55,7 @@ Usage:
       LIMITS (default in brackets; times in seconds; docs/server.md explains them):
         --idle-timeout [180]  --handshake-timeout [10]  --first-line-timeout [70]
         --max-sessions [10000]  --max-sessions-per-address [64]  --hash-threads [one per core]
+        --store-batch [256]
         --login-attempts-per-address [30]  --login-attempts-per-account [10]  --login-rate-window [60]
         --login-checks-per-address [8]  --login-checks [128]
         --login-free-failures [3]  --login-first-delay [2]  --login-max-delay [300]
@@ -158,6 +159,8 @@ const std::vector<LimitOption>& LimitOptions()
             [count](ServerConfig& c, long v) { c.MaxSessionsPerAddress = count(v); }},
         {"--hash-threads", "number of hashing threads", 1, 256,
             [count](ServerConfig& c, long v) { c.HashThreads = count(v); }},
+        {"--store-batch", "store batch size", 1, 100000,
+            [count](ServerConfig& c, long v) { c.StoreBatch = count(v); }},
         {"--login-attempts-per-address", "login attempts per address", 1, 1000000,
             [count](ServerConfig& c, long v) { c.LoginLimits.AttemptsPerAddress = count(v); }},
         {"--login-attempts-per-account", "login attempts per account", 1, 1000000,

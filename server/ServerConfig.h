@@ -40,6 +40,8 @@ struct ServerConfig {
     PasswordHasher::Cost DecoyCost = PasswordHasher::StandardCost();
     // Threads that check passwords, so a login never holds up other connections.
     std::size_t HashThreads = std::max(1u, std::thread::hardware_concurrency());
+    // Store commands that may share one commit (1: every command commits on its own).
+    std::size_t StoreBatch = 256;
     std::function<void(std::string_view)> Log;
 };
 
