@@ -7,6 +7,7 @@
 #include "app/TController.h"
 #include "games/cards/BlackjackScreen.h"
 #include "games/cards/caribbean/CaribbeanScreen.h"
+#include "games/cards/war/WarScreen.h"
 #include "games/machines/roulette/RouletteScreen.h"
 #include "games/machines/vpoker/VpokerScreen.h"
 #include "lobby/Title.h"
@@ -51,6 +52,7 @@ void TClientWindows::Create()
         Controller->Game(kRouletteScreen) = MakeRouletteScreen(*form_);
         Controller->Game(kVpokerScreen) = MakeVpokerScreen(*form_);
         Controller->Game(kCaribbeanScreen) = MakeCaribbeanScreen(*form_);
+        Controller->Game(kWarScreen) = MakeWarScreen(*form_);
     }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);

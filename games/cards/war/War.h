@@ -1,0 +1,129 @@
+// The casino war table: five boxes with a main and a tie bet each against one dealer card, offline from
+// the local shoe or online against the game server, drawn with the shared card table machine.
+#pragma once
+
+#include "app/Amount.h"
+#include "games/cards/TCardTable.h"
+#include "games/cards/war/WarRules.h"
+#include "platform/core/Input.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvella
+{
+
+// What war takes from the rest of the client besides the card table's context.
+struct TWarLink {
+    // The next reply line; an empty line with ReplyLost() set means the connection is gone.
+    std::function<std::string()> ReadReply;
+    std::function<bool()> ReplyLost;
+    // The server's balance ("account"); nothing when it could not be asked.
+    std::function<std::optional<Amount>()> GetAccount;
+    std::function<Amount()> Balance;
+    std::function<void(Amount)> SetBalance;
+    std::function<void()> DrawAccount;
+    // A text of the language's "All" section, and the message line it is shown on.
+    std::function<std::string(std::string_view key)> Text;
+    std::function<void(std::string_view text)> DrawMessage;
+    // Takes the player back to the title after the table was left in the middle of an action.
+    std::function<void()> ReturnToTitle;
+};
+
+inline constexpr std::string_view kChipSelectorPicture = "pix\\roulette\\chipsel.bmp";
+inline constexpr std::string_view kChipSelectorMaskPicture = "pix\\roulette\\chipsela.bmp";
+
+// Phases of the table.
+enum class TWarPhase { Entering, Betting, Dealing, WarDecisions, RoundOver };
+
+class TWar
+{
+public:
+    TWar(TCardTableContext context, TWarLink link);
+
+    // Entry points of the main window.
+    void EnterWar();
+    void LeaveWar();
+    void WarMouseMove(int x, int y);
+    void WarMouseDown(platform::MouseButton button, int x, int y);
+    void ArrowTick();
+    // Busy while an action runs, and while a dealt round waits for its war decisions: the exit button is
+    // held off until every chip on the table has its result.
+    bool Busy() const;
+
+    // What the table shows, for the tests.
+    TCardTable& Table() { return table_; }
+    const TWarRound& Round() const { return round_; }
+    TWarPhase Phase() const { return phase_; }
+    int SelectedChip() const { return selectedChip_; }
+    int CurrentBox() const { return currentBox_; }
+    // The chips lying on the table (the bets while betting, the results once dealt).
+    const TWarBets& OnTable() const { return onTable_; }
+    const TWarBets& LastBets() const { return lastBets_; }
+    // Online, once a round is over: its results are in the balance the server gave.
+    bool ResultsPaid() const { return resultsPaid_; }
+    // Where box 1..5's main bet lies, and the screen squares its bets are clicked in.
+    static TPoint BoxPosition(int box);
+    static TPoint MainSquareCentre(int box);
+    static TPoint TieSquareCentre(int box);
+    static TPoint ChipSelectorCentre(int chip);
+
+private:
+    // Thrown when a send fails, the connection is lost or a reply cannot be read: the action stops and
+    // the table is left (the server settles its round).
+    struct TTableLeft {
+    };
+
+    // Actions.
+    void PlaceWarBet(int box, bool tie, bool add);
+    void SelectChip(int chip);
+    void Deal();
+    void NextWarBox();
+    void GoToWar();
+    void SurrenderWar();
+    void ClearTable();
+    void Rebet();
+    void EndRound();
+    void ReturnTableChips();
+    void ResetBoxes();
+    void ApplyButtonRules(TButtonStates& states);
+    void EnableAndDrawButtons();
+    void Leave();
+
+    // Server link.
+    void Send(std::string_view command);
+    std::vector<std::string> ReadLines(int count);
+
+    // Drawing.
+    void DrawWarStacks(int box);
+    void DrawChipSelector();
+    void DealToBox(int box, int slot, TCardValue card);
+    void DealToDealer(int slot, TCardValue card, bool staysFaceDown);
+    static TPoint BoxSlot(int box, int slot);
+    static TPoint DealerSlot(int slot);
+    void RestoreTableRows();
+    void Message(std::string_view key);
+    void ShowPhaseMessage();
+    void Sound(std::string_view name);
+    bool Affords(Amount amount) const;
+    void Take(Amount amount);
+    void DrawAccount();
+    void SyncFromRound(int box);
+
+    TCardTable table_;
+    TWarLink link_;
+    TWarRound round_;
+    TWarPhase phase_ = TWarPhase::Entering;
+    TWarBets onTable_ {};
+    TWarBets lastBets_ {};
+    int currentBox_ = 0;
+    int selectedChip_ = 1;
+    // Online, the results of a finished round are already in the balance the server gave.
+    bool resultsPaid_ = false;
+    platform::Bitmap32 selector_;
+};
+
+} // namespace korvella
