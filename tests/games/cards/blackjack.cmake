@@ -21,8 +21,9 @@ target_compile_definitions(blackjack_online_test PRIVATE
   KORVELLA_INDEPENDENT_SERVER="${CMAKE_CURRENT_LIST_DIR}/independent_blackjack_server.py")
 
 # Pictures of a round with the generated art, saved under the build folder for the closing notes.
-korvella_test(blackjack_preview_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/BlackjackPreviewTest.cpp
-  LIBS korvella_blackjack korvella_cardtable_art korvella_assetkit korvella_fonts korvella_platform_core)
+korvella_test(blackjack_preview_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/GeneratedTableArt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlackjackPreviewTest.cpp
+  LIBS korvella_blackjack korvella_cardtable_art korvella_roulette_art korvella_assetkit korvella_fonts korvella_platform_core)
 target_compile_definitions(blackjack_preview_test PRIVATE
   KORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KORVELLA_BINARY_DIR="${CMAKE_BINARY_DIR}")
 

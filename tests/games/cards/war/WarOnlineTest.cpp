@@ -1,0 +1,315 @@
+// The war table against a real server over loopback TLS: our game server in the same process, or the
+// independent one written in Python from the game's description. Whole rounds are played by clicks; at
+// the end of every round the table's own reckoning (its balance plus the chips on the table) must be the
+// server's balance to the cent, and the balance shown from then on is the server's.
+#include "../BlackjackTestKit.h"
+#include "games/cards/Chips.h"
+#include "games/cards/war/War.h"
+#include "server/AmountText.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+#include "tests/server/TempDir.h"
+#include "tests/server/TlsTestClient.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvella
+{
+namespace
+{
+
+using platform::MouseButton;
+
+enum Button { kWar = 1, kDeal = 2, kSurrender = 3, kNewGame = 4, kRebet = 5 };
+
+class WarOnlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pictures_ = testing::TablePictures(WarLayout());
+        testing::LayFelt(screen_, background_);
+        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
+    }
+
+    void TearDown() override
+    {
+        game_.reset();
+        client_.reset();
+        if (server_) {
+            server_->Stop();
+            loop_.join();
+            // Every stake and payout went through the ledger.
+            const auto account = server_->Accounts().FindAccount("ann");
+            ASSERT_TRUE(account);
+            EXPECT_EQ(server_->Accounts().LedgerTotal(account->Id), account->Balance);
+        }
+        if (python_ > 0) {
+            kill(python_, SIGTERM);
+            waitpid(python_, nullptr, 0);
+        }
+    }
+
+    void StartOurServer()
+    {
+        ServerConfig config;
+        config.Files = ServerFiles {dir_.Path()};
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        server_ = std::make_unique<Server>(config);
+        server_->Accounts().CreateAccount(
+            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
+        port_ = server_->Port();
+        loop_ = std::thread([this] { server_->Run(false); });
+    }
+
+    // The Python server prints its port once it listens.
+    bool StartIndependentServer()
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        python_ = fork();
+        if (python_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const std::string script = KORVELLA_INDEPENDENT_SERVER;
+            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
+            const std::string key = ServerFiles {dir_.Path()}.Key().string();
+            execlp(
+                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        if (line.empty())
+            return false;
+        port_ = static_cast<std::uint16_t>(std::stoi(line));
+        return true;
+    }
+
+    std::optional<Amount> ServerBalance()
+    {
+        const std::string reply = client_->Ask("account");
+        const auto equals = reply.find('=');
+        return ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+    }
+
+    void Connect()
+    {
+        std::string error;
+        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
+        ASSERT_TRUE(client_) << error;
+        ASSERT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
+        lost_ = false;
+
+        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
+        context.SendCommand = [this](const std::string& command) {
+            transcript_ += "> " + command + "\n";
+            const bool sent = client_->SendLine(command);
+            lost_ = lost_ || !sent;
+            return sent;
+        };
+
+        TWarLink link;
+        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
+        link.ReadReply = [this] {
+            for (;;) {
+                auto line = client_->ReadLine();
+                if (!line) {
+                    lost_ = true;
+                    return std::string();
+                }
+                transcript_ += "< " + *line + "\n";
+                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
+                    continue;
+                return *line;
+            }
+        };
+        link.ReplyLost = [this] { return lost_; };
+        link.GetAccount = [this]() -> std::optional<Amount> {
+            if (lost_)
+                return std::nullopt;
+            const auto amount = ServerBalance();
+            EXPECT_TRUE(amount.has_value());
+            // At the end of a round the table's reckoning is its balance and the results on the table.
+            if (game_ && game_->Phase() == TWarPhase::RoundOver && !game_->ResultsPaid()) {
+                EXPECT_EQ(balance_ + WarStake(game_->OnTable()), amount.value_or(-1))
+                    << "after round " << rounds_ << ":\n"
+                    << transcript_;
+                ++settled_;
+            }
+            transcript_.clear();
+            return amount;
+        };
+        link.Balance = [this] { return balance_; };
+        link.SetBalance = [this](Amount balance) { balance_ = balance; };
+        link.DrawAccount = [] {};
+        link.Text = [](std::string_view key) { return std::string(key); };
+        link.DrawMessage = [](std::string_view) {};
+        link.ReturnToTitle = [this] { ++left_; };
+        game_ = std::make_unique<TWar>(context, link);
+    }
+
+    void Press(int button)
+    {
+        const TPoint probe = WarLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
+        const TPoint origin = WarLayout().Panel.HitOrigin;
+        game_->WarMouseMove(origin.X + probe.X, origin.Y + probe.Y);
+        game_->WarMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
+    }
+
+    bool Enabled(int button) { return game_->Table().Buttons().States().Enabled(button); }
+
+    // Random main and tie bets on random boxes, with random chips.
+    void PlaceRandomBets(std::mt19937& random)
+    {
+        for (int box = 1; box <= kWarBoxes; ++box) {
+            if (random() % 2 == 0)
+                continue;
+            const auto& chip = kTrayClickAreas.at(random() % 3);
+            game_->WarMouseDown(MouseButton::Left, chip.Left + 2, chip.Top + 2);
+            const TPoint main = TWar::MainSquareCentre(box);
+            for (unsigned clicks = 1 + random() % 3; clicks > 0; --clicks)
+                game_->WarMouseDown(MouseButton::Left, main.X, main.Y);
+            const TPoint tie = TWar::TieSquareCentre(box);
+            for (unsigned clicks = random() % 3; clicks > 0; --clicks)
+                game_->WarMouseDown(MouseButton::Left, tie.X, tie.Y);
+        }
+        if (!AnyMainBet(game_->OnTable())) {
+            const TPoint main = TWar::MainSquareCentre(3);
+            game_->WarMouseDown(MouseButton::Left, main.X, main.Y);
+        }
+    }
+
+    // Plays rounds with random bets, re-bets and random war or surrender choices.
+    void PlayRounds(int count)
+    {
+        std::mt19937 random(1812);
+        for (rounds_ = 0; rounds_ < count && left_ == 0; ++rounds_) {
+            if (rounds_ > 0 && random() % 3 == 0) {
+                Press(kRebet);
+            } else {
+                if (rounds_ > 0)
+                    Press(kNewGame);
+                PlaceRandomBets(random);
+            }
+            ASSERT_TRUE(Enabled(kDeal)) << "round " << rounds_;
+            Press(kDeal);
+            for (int step = 0; step < kWarBoxes && game_->Phase() == TWarPhase::WarDecisions && left_ == 0;
+                 ++step)
+                Press(random() % 2 == 0 ? kWar : kSurrender);
+            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(game_->Phase(), TWarPhase::RoundOver) << "round " << rounds_;
+        }
+        EXPECT_EQ(settled_, count);
+    }
+
+    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
+    platform::Surface screen_ {800, 600};
+    platform::Surface background_ {800, 600};
+    TempDir dir_;
+    std::unique_ptr<Server> server_;
+    std::thread loop_;
+    pid_t python_ = 0;
+    std::uint16_t port_ = 0;
+    std::unique_ptr<TlsTestClient> client_;
+    std::unique_ptr<TWar> game_;
+    bool lost_ = false;
+    int left_ = 0;
+    int rounds_ = 0;
+    int settled_ = 0;
+    Amount balance_ = WholeUnits(1000);
+    std::string transcript_;
+};
+
+TEST_F(WarOnlineTest, TableAndOurServerAgreeOnEveryRound)
+{
+    StartOurServer();
+    Connect();
+    game_->EnterWar();
+    PlayRounds(80);
+    game_->LeaveWar();
+    EXPECT_EQ(balance_, ServerBalance());
+}
+
+TEST_F(WarOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
+{
+    ASSERT_TRUE(StartIndependentServer());
+    Connect();
+    game_->EnterWar();
+    PlayRounds(80);
+    game_->LeaveWar();
+    EXPECT_EQ(balance_, ServerBalance());
+}
+
+TEST_F(WarOnlineTest, LeavingInEveryPhaseLeavesTheServersBalanceShown)
+{
+    StartOurServer();
+    std::mt19937 random(7);
+    // Betting: the bets were never sent; what is shown is the server's untouched balance.
+    Connect();
+    game_->EnterWar();
+    PlaceRandomBets(random);
+    EXPECT_LT(balance_, WholeUnits(1000));
+    game_->LeaveWar();
+    EXPECT_EQ(balance_, WholeUnits(1000));
+
+    // Round over: the results were paid by the server, and stay paid.
+    Connect();
+    game_->EnterWar();
+    PlaceRandomBets(random);
+    Press(kDeal);
+    while (game_->Phase() == TWarPhase::WarDecisions)
+        Press(kSurrender);
+    const Amount settled = balance_;
+    game_->LeaveWar();
+    EXPECT_EQ(balance_, settled);
+    EXPECT_EQ(ServerBalance(), settled);
+
+    // War decisions: the exit is held off; a connection that drops leaves the table, and the server
+    // settles the round with its wars surrendered.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        Connect();
+        game_->EnterWar();
+        for (int box = 1; box <= kWarBoxes; ++box) {
+            const TPoint main = TWar::MainSquareCentre(box);
+            game_->WarMouseDown(MouseButton::Left, main.X, main.Y);
+        }
+        Press(kDeal);
+        if (game_->Phase() != TWarPhase::WarDecisions) {
+            game_->LeaveWar();
+            continue;
+        }
+        EXPECT_TRUE(game_->Busy());
+        TWarRound round = game_->Round();
+        const Amount expected = balance_ + round.SurrenderAll() + round.OnTable();
+        client_->Abandon();
+        Press(kSurrender);
+        EXPECT_EQ(left_, 1);
+        EXPECT_FALSE(game_->Table().Entered());
+        std::string error;
+        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
+        ASSERT_TRUE(client_) << error;
+        ASSERT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
+        for (int tries = 0; tries < 100 && ServerBalance() != expected; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ServerBalance(), expected);
+        return;
+    }
+    FAIL() << "no deal of five boxes brought a tie in 40 rounds";
+}
+
+} // namespace
+} // namespace korvella
