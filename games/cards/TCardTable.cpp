@@ -22,7 +22,6 @@ namespace
 {
 
 constexpr Rect kAnimatedArea {0, 0, kScreenWidth, kAnimatedRows};
-constexpr int kStackLift = 60; // a box's chips stand this far beyond its cards
 
 Surface& Fallback()
 {

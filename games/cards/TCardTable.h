@@ -31,6 +31,8 @@ inline constexpr int kScreenHeight = 600;
 inline constexpr int kAnimatedRows = 560;
 inline constexpr TPoint kShoeScreenPosition {643, 0};
 inline constexpr int kArrowBounce = 6;
+// A box's chips stand this far beyond its cards.
+inline constexpr int kStackLift = 60;
 
 class TCardTable
 {

@@ -11,19 +11,24 @@
 namespace korvella::testing
 {
 
-TPictureMap BlackjackTablePictures()
+TPictureMap TablePictures(const TTableLayout& layout)
 {
     TPictureMap pictures = SyntheticPictures();
     platform::Bitmap32 hitMap(400, 60);
-    const auto& probes = BlackjackLayout().Panel.ProbePoints;
+    const auto& probes = layout.Panel.ProbePoints;
     for (std::size_t n = 0; n < probes.size(); ++n) {
         const int shade = static_cast<int>(n + 1) * 30;
         hitMap.FillRect(platform::Bounds(probes[n].X - 3, probes[n].Y - 3, 7, 7),
             platform::MakeColor32(
                 static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(255 - shade), 7));
     }
-    pictures.insert_or_assign(std::string(BlackjackLayout().Panel.HitMap), std::move(hitMap));
+    pictures.insert_or_assign(std::string(layout.Panel.HitMap), std::move(hitMap));
     return pictures;
+}
+
+TPictureMap BlackjackTablePictures()
+{
+    return TablePictures(BlackjackLayout());
 }
 
 void LayFelt(platform::Surface& screen, platform::Surface& background)

@@ -4,6 +4,7 @@
 
 #include "games/cards/BlackJack.h"
 #include "games/cards/TCardTableContext.h"
+#include "games/cards/TableLayout.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/Surface.h"
 
@@ -15,8 +16,9 @@ namespace korvella::testing
 
 using TPictureMap = std::map<std::string, platform::Bitmap32, std::less<>>;
 
-// The synthetic card table pictures, with blackjack's hit map giving each button its own colour
-// at its probe point.
+// The synthetic card table pictures, with the table's hit map giving each button its own colour at
+// its probe point.
+TPictureMap TablePictures(const TTableLayout& layout);
 TPictureMap BlackjackTablePictures();
 
 // Felt-green background, copied onto the screen.

@@ -5,7 +5,7 @@
 #include "../BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
-#include "server/AccountStore.h"
+#include "server/SqliteAccountStore.h"
 #include "server/ServerFiles.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
@@ -105,7 +105,7 @@ protected:
     Amount LedgerTotal()
     {
         const std::filesystem::path folder = std::filesystem::path(server_.CaFile()).parent_path();
-        AccountStore store(ServerFiles {folder}.Store().string());
+        SqliteAccountStore store(ServerFiles {folder}.Store().string());
         const auto account = store.FindAccount("ann");
         EXPECT_TRUE(account);
         EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance);
