@@ -3,7 +3,7 @@
 
 It shares no code with korvella-server. It listens on 127.0.0.1 on a free port, prints the port on one
 line, and serves TLS connections with the certificate and key given. It knows one account, "ann" with
-password "pw-ann" and 1000.00, and answers what the client table relies on: "login=", "account", "ping",
+password "pw-ann" and 10000.00, and answers what the client table relies on: "login=", "account", "ping",
 "start=war" (no reply) and the war commands. Cards go out in pairs of lines read by position only (the
 7th character of the first line is the hand, the 7th and 8th of the second the card), in its own
 wording, with a "0:CH=" line now and then before a reply as the description allows. It pays each box as
@@ -19,7 +19,7 @@ import threading
 from decimal import Decimal
 
 RANKS = "23456789TJQKA"
-balance = Decimal("1000.00")
+balance = Decimal("10000.00")
 lock = threading.Lock()
 
 

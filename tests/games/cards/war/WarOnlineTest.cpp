@@ -28,6 +28,11 @@ using platform::MouseButton;
 
 enum Button { kWar = 1, kDeal = 2, kSurrender = 3, kNewGame = 4, kRebet = 5 };
 
+// The random rounds stake tens a round and, the tie bets paying seldom, swing by hundreds over 80 rounds:
+// with 1000 the player ran out of money before the last round in about one run in eight. Both servers
+// open the account with this much, so every round is played.
+const Amount kStartingBalance = WholeUnits(10000);
+
 class WarOnlineTest : public ::testing::Test
 {
 protected:
@@ -65,7 +70,7 @@ protected:
         config.DecoyCost = PasswordHasher::MinimumCost();
         server_ = std::make_unique<Server>(config);
         server_->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
+            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), kStartingBalance);
         port_ = server_->Port();
         loop_ = std::thread([this] { server_->Run(false); });
     }
@@ -205,7 +210,9 @@ protected:
                     Press(kNewGame);
                 PlaceRandomBets(random);
             }
-            ASSERT_TRUE(Enabled(kDeal)) << "round " << rounds_;
+            ASSERT_TRUE(Enabled(kDeal)) << "round " << rounds_ << ", balance " << FormatAmountText(balance_)
+                                        << ", left " << left_ << ":\n"
+                                        << transcript_;
             Press(kDeal);
             for (int step = 0; step < kWarBoxes && game_->Phase() == TWarPhase::WarDecisions && left_ == 0;
                  ++step)
@@ -230,7 +237,7 @@ protected:
     int left_ = 0;
     int rounds_ = 0;
     int settled_ = 0;
-    Amount balance_ = WholeUnits(1000);
+    Amount balance_ = kStartingBalance;
     std::string transcript_;
 };
 
@@ -262,9 +269,9 @@ TEST_F(WarOnlineTest, LeavingInEveryPhaseLeavesTheServersBalanceShown)
     Connect();
     game_->EnterWar();
     PlaceRandomBets(random);
-    EXPECT_LT(balance_, WholeUnits(1000));
+    EXPECT_LT(balance_, kStartingBalance);
     game_->LeaveWar();
-    EXPECT_EQ(balance_, WholeUnits(1000));
+    EXPECT_EQ(balance_, kStartingBalance);
 
     // Round over: the results were paid by the server, and stay paid.
     Connect();
