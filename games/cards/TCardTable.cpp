@@ -331,7 +331,7 @@ void TCardTable::DealCard(
 TCardValue TCardTable::ParseCard(std::string_view reply, int hand, int card)
 {
     if (!Online)
-        return shoe_.Next(random_);
+        return NextCard();
     return ParseReplyCard(reply, hand, card);
 }
 

@@ -92,6 +92,8 @@ public:
     // Online: card `card` of hand `hand` in `reply`. Offline: the next card of the shoe.
     TCardValue ParseCard(std::string_view reply, int hand, int card);
     TShoe& Shoe() { return shoe_; }
+    // Offline: the next card of the table's own shoe.
+    TCardValue NextCard() { return shoe_.Next(random_); }
     bool Online = false;
 
     // --- The arrow -----------------------------------------------------------------------------

@@ -306,10 +306,10 @@ void TWar::Deal()
             throw TTableLeft {};
         cards = *read;
     } else {
-        cards.Dealer = table_.Shoe().Next();
+        cards.Dealer = table_.NextCard();
         for (std::size_t i = 0; i < kWarBoxes; ++i)
             if (bets.Main[i] > 0)
-                cards.Boxes[i] = table_.Shoe().Next();
+                cards.Boxes[i] = table_.NextCard();
     }
     if (!round_.Deal(bets, cards.Dealer, cards.Boxes))
         throw TTableLeft {};
@@ -376,10 +376,10 @@ void TWar::GoToWar()
     } else {
         if (firstWar) {
             for (int burnt = 0; burnt < kWarBurntCards; ++burnt)
-                table_.Shoe().Next();
-            cards.DealerWar = table_.Shoe().Next();
+                table_.NextCard();
+            cards.DealerWar = table_.NextCard();
         }
-        cards.Box = table_.Shoe().Next();
+        cards.Box = table_.NextCard();
     }
     const int bet = round_.Box(box).Main;
     const auto raise = round_.GoToWar(cards.DealerWar, cards.Box);

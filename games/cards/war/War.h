@@ -2,7 +2,7 @@
 // the local shoe or online against the game server, drawn with the shared card table machine.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 #include "games/cards/TCardTable.h"
 #include "games/cards/war/WarRules.h"
 #include "platform/core/Input.h"

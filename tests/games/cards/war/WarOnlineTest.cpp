@@ -5,7 +5,7 @@
 #include "../BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
