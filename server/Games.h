@@ -6,6 +6,7 @@
 #include "server/CaribbeanCommands.h"
 #include "server/CommandDispatcher.h"
 #include "server/RouletteCommands.h"
+#include "server/SlotCommands.h"
 #include "server/VpokerCommands.h"
 #include "server/WarCommands.h"
 
@@ -17,11 +18,14 @@ namespace korvella
 
 // What each game's commands work with; must outlive the dispatcher the games are registered on.
 struct GameServices {
-    GameServices(AccountStore& accounts, std::function<void(std::string_view)> log);
+    // slotReturn: the slot's target return in hundredths of a percent.
+    GameServices(AccountStore& accounts, std::function<void(std::string_view)> log,
+        int slotReturn = kDefaultSlotReturn);
 
     BlackjackServices Blackjack;
     CaribbeanServices Caribbean;
     RouletteServices Roulette;
+    SlotServices Slot;
     VpokerServices Vpoker;
     WarServices War;
 };

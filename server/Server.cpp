@@ -40,7 +40,8 @@ Server::Server(ServerConfig chosen)
     , store(*backingStore, SealedRoundStore::LoadOrCreateKey(config.Files.RoundKey()))
     , limiter(config.LoginLimits)
     , services {store, limiter, config.NewestBuild, PasswordHasher(config.DecoyCost).Hash("decoy"), {}, {}}
-    , games(store, [this](std::string_view message) { Log(message); })
+    , games(
+          store, [this](std::string_view message) { Log(message); }, config.SlotReturn)
     , tls(MakeTlsContext(config.Files))
     , io(1)
     , acceptor(io)

@@ -11,6 +11,7 @@
 #include "server/SealedRoundStore.h"
 #include "server/Server.h"
 #include "server/ServerSettings.h"
+#include "server/SlotReels.h"
 #include "server/StoreLocation.h"
 #include "server/web/WebSite.h"
 
@@ -60,6 +61,10 @@ Usage:
         --login-checks-per-address [8]  --login-checks [128]
         --login-free-failures [3]  --login-first-delay [2]  --login-max-delay [300]
         --login-account-ceiling [30]  --login-failure-window [900]
+  korvella-server slot-table --dir DIR
+      Prints the slot machine's virtual reels (the weight of each of a reel's 28 stops) and the exact
+      return for 1 to 5 lines, for the target return set in DIR/server.conf (slot-return=96.00, a percent
+      from 85 to 99; 96 when not set), which run reads too.
 
 Every subcommand accepts --help.
 )";
@@ -244,6 +249,8 @@ int ServerCli::Main(const std::vector<std::string>& args)
             return AddAccount(rest);
         if (command == "run")
             return Run(rest);
+        if (command == "slot-table")
+            return SlotTable(rest);
     } catch (const std::exception& failure) {
         err << "korvella-server " << command << ": " << failure.what() << "\n";
         return kFailure;
@@ -377,7 +384,9 @@ int ServerCli::Run(const std::vector<std::string>& args)
             limit.Set(config, value);
         }
     }
-    config.Store = ReadServerSettings(config.Files).Store;
+    const ServerSettings settings = ReadServerSettings(config.Files);
+    config.Store = settings.Store;
+    config.SlotReturn = settings.SlotReturn;
     RequireInitialised(config.Files, config.Store);
     RequirePrivateFiles(config.Files);
     // Processes sharing a database server may share the folder too; an embedded store has one server.
@@ -406,6 +415,33 @@ int ServerCli::Run(const std::vector<std::string>& args)
         site->Start();
     }
     server.Run(true);
+    return kSuccess;
+}
+
+int ServerCli::SlotTable(const std::vector<std::string>& args)
+{
+    const Options options = Parse(args, {}, {});
+    if (options.help) {
+        out << kHelp;
+        return kSuccess;
+    }
+    if (!options.problem.empty())
+        return Usage(options.problem);
+    if (!options.dir || !options.positional.empty())
+        return Usage("slot-table takes --dir DIR and nothing else");
+    if (!std::filesystem::is_directory(*options.dir))
+        throw std::runtime_error(*options.dir + " is no folder; run init first");
+    const TSlotWeights weights = ChooseSlotWeights(ReadServerSettings(ServerFiles {*options.dir}).SlotReturn);
+    for (std::size_t reel = 0; reel < weights.size(); ++reel) {
+        out << "reel " << reel + 1 << ":";
+        for (const std::uint32_t weight : weights[reel])
+            out << " " << weight;
+        out << "\n";
+    }
+    const TSlotReturns returns = SlotReturns(weights);
+    for (std::size_t lines = 0; lines < returns.size(); ++lines)
+        out << "return " << lines + 1 << ": " << returns[lines].Numerator << "/" << returns[lines].Denominator
+            << "\n";
     return kSuccess;
 }
 

@@ -1,4 +1,4 @@
-// The korvella-server command line: init, add-account and run.
+// The korvella-server command line: init, add-account, run and slot-table.
 #pragma once
 
 #include <iosfwd>
@@ -24,6 +24,7 @@ private:
     int Init(const std::vector<std::string>& args);
     int AddAccount(const std::vector<std::string>& args);
     int Run(const std::vector<std::string>& args);
+    int SlotTable(const std::vector<std::string>& args);
     int Usage(const std::string& problem);
 
     std::ostream& out;

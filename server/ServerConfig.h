@@ -5,6 +5,7 @@
 #include "server/PasswordHasher.h"
 #include "server/ServerFiles.h"
 #include "server/StoreLocation.h"
+#include "server/SlotReels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,8 @@ struct ServerConfig {
     std::size_t HashThreads = std::max(1u, std::thread::hardware_concurrency());
     // Store commands that may share one commit (1: every command commits on its own).
     std::size_t StoreBatch = 256;
+    // The slot machine's target return in hundredths of a percent (docs/server.md).
+    int SlotReturn = kDefaultSlotReturn;
     std::function<void(std::string_view)> Log;
 };
 

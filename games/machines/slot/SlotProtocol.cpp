@@ -1,7 +1,7 @@
 // Building and reading the slot machine's lines.
 #include "games/machines/slot/SlotProtocol.h"
 
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // build them.
 #pragma once
 
-#include "app/Amount.h"
+#include "base/Amount.h"
 
 #include <array>
 #include <optional>
