@@ -1,0 +1,100 @@
+// Producers of the slot machine's pictures under "pix\slot\" and its cabinet "pix\fon5.jpg".
+#include "assets/kit/AssetRegistry.h"
+#include "assets/kit/BmpWriter.h"
+#include "assets/kit/JpegWriter.h"
+#include "assets/slotpix/SlotCabinet.h"
+#include "assets/slotpix/SlotSymbols.h"
+#include "games/machines/slot/SlotLayout.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvella
+{
+
+namespace
+{
+
+constexpr const char* kBoldFont = "assets/fonts/LiberationSans-Bold.ttf";
+constexpr const char* kRegularFont = "assets/fonts/LiberationSans-Regular.ttf";
+constexpr int kJpegQuality = 92;
+
+const std::vector<std::string> kInputs {kBoldFont, kRegularFont, "assets/cardtable/ArtKit.cpp",
+    "assets/fontpix/CairoCanvas.cpp", "assets/fontpix/FontFace.cpp", "games/machines/slot/SlotLayout.h",
+    "games/machines/slot/SlotRules.h"};
+
+struct TFaces {
+    TFontFace Bold;
+    TFontFace Regular;
+    TSlotFaces Slot() const { return {Bold, Regular}; }
+};
+
+using TPainter = std::function<TCairoCanvas(const TFaces&)>;
+
+void AddPicture(TAssetRegistry& registry, const std::string& name, const std::string& preview, TPainter paint,
+    bool overrides = false)
+{
+    const bool jpeg = name.ends_with(".jpg");
+    TAssetEntry entry;
+    entry.Name = name;
+    entry.Make = [preview, paint, jpeg](const TAssetContext& context) {
+        const TFaces faces {TFontFace(context.ReadSource(kBoldFont), kBoldFont),
+            TFontFace(context.ReadSource(kRegularFont), kRegularFont)};
+        const TCairoCanvas picture = paint(faces);
+        if (!context.PreviewDir.empty()) {
+            std::filesystem::create_directories(context.PreviewDir / "slot");
+            picture.SavePng(context.PreviewDir / "slot" / preview);
+        }
+        return jpeg ? EncodeJpeg(picture.View(), kJpegQuality) : EncodeBmp24(picture.View());
+    };
+    entry.Inputs = kInputs;
+    entry.Overrides = overrides;
+    registry.Add(std::move(entry));
+}
+
+void AddSlotPictures(TAssetRegistry& registry, const TAssetContext&)
+{
+    // The cabinet supersedes the lobby's plain stand-in of the same name.
+    AddPicture(
+        registry, "pix\\fon5.jpg", "fon5.png", [](const TFaces& f) { return PaintSlotCabinet(f.Slot()); },
+        true);
+    for (const bool pressed : {false, true})
+        AddPicture(registry, pressed ? "pix\\Slot\\btns2.jpg" : "pix\\Slot\\btns1.jpg",
+            pressed ? "btns2.png" : "btns1.png", [pressed](const TFaces& f) {
+                return PaintSlotButtons(PaintSlotCabinet(f.Slot()), f.Slot(), pressed);
+            });
+    AddPicture(registry, "pix\\slot\\rednums.bmp", "rednums.png",
+        [](const TFaces& f) { return PaintRedDigits(f.Slot()); });
+    for (int frame = 0; frame < kHandleFrames; ++frame)
+        AddPicture(registry, "pix\\slot\\hnd" + std::to_string(frame) + ".bmp",
+            "hnd" + std::to_string(frame) + ".png",
+            [frame](const TFaces& f) { return PaintHandleFrame(f.Slot(), frame); });
+    AddPicture(registry, "pix\\slot\\coins.jpg", "coins.png",
+        [](const TFaces& f) { return PaintLitCoins(PaintSlotCabinet(f.Slot()), f.Slot()); });
+    for (const bool left : {true, false})
+        AddPicture(registry, left ? "pix\\slot\\lnums.bmp" : "pix\\slot\\rnums.bmp",
+            left ? "lnums.png" : "rnums.png",
+            [left](const TFaces& f) { return PaintLitMarkers(PaintSlotCabinet(f.Slot()), f.Slot(), left); });
+    for (int light = 1; light <= kSlotLights; ++light)
+        AddPicture(registry, "pix\\slot\\flar" + std::to_string(light) + ".bmp",
+            "flar" + std::to_string(light) + ".png",
+            [light](const TFaces& f) { return PaintLitLight(PaintSlotCabinet(f.Slot()), f.Slot(), light); });
+    AddPicture(registry, "pix\\slot\\glass.jpg", "glass.png", [](const TFaces&) { return PaintReelGlass(); });
+    AddPicture(
+        registry, "pix\\slot\\prpn.jpg", "prpn.png", [](const TFaces&) { return PaintReelSeparator(); });
+    for (int reel = 1; reel <= 3; ++reel) {
+        const std::string n = std::to_string(reel);
+        AddPicture(registry, "pix\\slot\\roll" + n + ".jpg", "roll" + n + ".png",
+            [reel](const TFaces& f) { return PaintReelTexture(f.Bold, reel); });
+        AddPicture(registry, "pix\\slot\\roll" + n + "m.jpg", "roll" + n + "m.png",
+            [reel](const TFaces& f) { return BlurReelTexture(PaintReelTexture(f.Bold, reel)); });
+    }
+}
+
+} // namespace
+
+KORVELLA_ASSET_GROUP(AddSlotPictures);
+
+} // namespace korvella
