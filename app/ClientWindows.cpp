@@ -9,6 +9,7 @@
 #include "games/cards/caribbean/CaribbeanScreen.h"
 #include "games/cards/war/WarScreen.h"
 #include "games/machines/roulette/RouletteScreen.h"
+#include "games/machines/slot/SlotScreen.h"
 #include "games/machines/vpoker/VpokerScreen.h"
 #include "lobby/Title.h"
 #include "net/INetModule.h"
@@ -53,6 +54,7 @@ void TClientWindows::Create()
         Controller->Game(kVpokerScreen) = MakeVpokerScreen(*form_);
         Controller->Game(kCaribbeanScreen) = MakeCaribbeanScreen(*form_);
         Controller->Game(kWarScreen) = MakeWarScreen(*form_);
+        Controller->Game(kSlotScreen) = MakeSlotScreen(*form_);
     }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);
