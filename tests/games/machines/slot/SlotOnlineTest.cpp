@@ -2,7 +2,7 @@
 // description, over loopback TLS: spins played by clicks with random coins and
 // lines; after every spin the balance the machine reckoned itself must be the server's to the cent, and the
 // ledger must add up to it at the end. Offline the same play keeps its own books.
-#include "server/AmountText.h"
+#include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
