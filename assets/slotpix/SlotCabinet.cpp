@@ -174,9 +174,6 @@ void PayTable(cairo_t* cr, const TSlotFaces& faces)
         Gold(cr, y - 8, y + 8);
         CentredInk(cr, faces.Bold, entries[i].Pay, x + 110, y, 15);
     }
-    SetColour(cr, Rgb(0x8C97D0));
-    CentredInk(cr, faces.Regular, "two bells pay 10 with any other picture; a 7 pays 5 with two others", 370,
-        224, 8);
 }
 
 void Bulb(cairo_t* cr, double cx, double cy, double r, bool lit)
