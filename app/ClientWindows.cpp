@@ -15,6 +15,7 @@
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
 #include "net/TitlePages.h"
+#include "web/BrowserModule.h"
 
 namespace korvella
 {
@@ -46,6 +47,7 @@ void TClientWindows::Create()
             title->ServerBalance = [] { return Inet ? Inet->GetAccount() : Amount {0}; };
             if (Inet)
                 InstallLoginAndOptionsPages(*title, *Inet);
+            InstallWebPages(*title, &form_->Window);
             return title;
         };
     if (Controller) {

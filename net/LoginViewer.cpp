@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "lobby/DXImageList.h"
 #include "lobby/LobbyPictures.h"
+#include "lobby/PageControls.h"
 #include "lobby/TitleTexts.h"
 #include "net/INetModule.h"
 #include "net/WebAddress.h"
@@ -86,21 +87,6 @@ std::string PageText(std::string_view key, const char* english)
     return text.empty() ? std::string(english) : text;
 }
 
-// A control of the page; its picture (which would size it to one pattern) comes first.
-template<class T>
-T* Place(TDXScene* scene, platform::PictureItem* picture, int x, int y, int w, int h, const TDXFont& font)
-{
-    auto* control = Create<T>(scene);
-    if (picture)
-        control->SetPicture(picture);
-    control->X = x;
-    control->Y = y;
-    control->Width = w;
-    control->Height = h;
-    control->SetFont(font);
-    return control;
-}
-
 } // namespace
 
 TLoginView::TLoginView(TInet& inet)
@@ -153,11 +139,11 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
     Scene->Width = kWidth;
     Scene->Height = kHeight;
 
-    NameLabel = Place<TDXLabel>(Scene, nullptr, 133, 174, 0, 22, Font);
-    PasswordLabel = Place<TDXLabel>(Scene, nullptr, 133, 206, 0, 22, Font);
+    NameLabel = PlacePageControl<TDXLabel>(Scene, nullptr, 133, 174, 0, 22, Font);
+    PasswordLabel = PlacePageControl<TDXLabel>(Scene, nullptr, 133, 206, 0, 22, Font);
 
     platform::PictureItem* editBackground = images.Find("edit_bg");
-    NameEdit = Place<TDXEdit>(Scene, editBackground, 213, 174, 121, 21, Font);
+    NameEdit = PlacePageControl<TDXEdit>(Scene, editBackground, 213, 174, 121, 21, Font);
     NameEdit->SetText(Options.LoginName.Text());
     NameEdit->OnKeyDown = [this](TGameSprite*, std::uint16_t& key, TShiftState) {
         // Key-down reaches a focused edit even on a hidden page: only a shown page reacts.
@@ -167,7 +153,7 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
         if (TGameSpriteEngine* engine = Scene->Engine())
             engine->SetFocus(PasswordEdit);
     };
-    PasswordEdit = Place<TDXEdit>(Scene, editBackground, 213, 206, 121, 21, Font);
+    PasswordEdit = PlacePageControl<TDXEdit>(Scene, editBackground, 213, 206, 121, 21, Font);
     PasswordEdit->PasswordChar = '*';
     PasswordEdit->SetText(Options.Password.Text());
     PasswordEdit->OnKeyDown = [this](TGameSprite*, std::uint16_t& key, TShiftState) {
@@ -179,7 +165,7 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
 
     platform::PictureItem* butt = images.Find("butt");
     const auto makeButton = [&](int x, int y, int w, std::function<void()> action) {
-        auto* button = Place<TDXButton>(Scene, butt, x, y, w, 22, Font);
+        auto* button = PlacePageControl<TDXButton>(Scene, butt, x, y, w, 22, Font);
         button->OnClick = [action = std::move(action)](TGameSprite*) { action(); };
         return button;
     };
@@ -188,14 +174,14 @@ void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
     RegisterButton = makeButton(133, 296, 205, [this] { OpenRegistration(); });
     PasswordHelpButton = makeButton(133, 326, 205, [this] { OpenPasswordHelp(); });
 
-    StatusBox = Place<TDXLabel>(Scene, &status, 35, 172, 400, 100, Font);
+    StatusBox = PlacePageControl<TDXLabel>(Scene, &status, 35, 172, 400, 100, Font);
     StatusBox->SetZ(10);
     StatusBox->Visible = false;
 
     // Between the log-in button and the registration buttons, in the lobby's pale gold.
     NoticeFont = Font;
     NoticeFont.Color = platform::MakeColor32(255, 214, 120);
-    NoticeLabel = Place<TDXLabel>(Scene, nullptr, 133, 271, 0, 22, NoticeFont);
+    NoticeLabel = PlacePageControl<TDXLabel>(Scene, nullptr, 133, 271, 0, 22, NoticeFont);
     Scene->Visible = false;
 }
 

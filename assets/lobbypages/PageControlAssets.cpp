@@ -150,17 +150,20 @@ void CheckBox(cairo_t* cr)
     }
 }
 
-// The web pages' toolbar button face, 98 x 22.
-void BrowserButton(cairo_t* cr)
+// The web pages' load gauge: the empty trough above, the lit bar below (two 98 x 22 patterns).
+void BrowserGauge(cairo_t* cr)
 {
-    RoundedRect(cr, 0.5, 0.5, 97, 21, 4);
-    VerticalFill(cr, 0, 22, {0.24, 0.40, 0.86}, {0.05, 0.12, 0.40});
-    cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    RoundedRect(cr, 3, 2, 92, 8, 3);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-    cairo_fill(cr);
+    for (int pattern = 0; pattern < 2; ++pattern) {
+        const double top = 22.0 * pattern;
+        RoundedRect(cr, 0.5, top + 0.5, 97, 21, 4);
+        if (pattern == 0)
+            VerticalFill(cr, top, top + 22, {0.05, 0.08, 0.20}, {0.02, 0.04, 0.12});
+        else
+            VerticalFill(cr, top, top + 22, {0.95, 0.80, 0.36}, {0.55, 0.08, 0.14});
+        cairo_set_source_rgb(cr, kGold[0], kGold[1], kGold[2]);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
 }
 
 void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
@@ -180,7 +183,7 @@ void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
         {"temp\\Dec.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
         {"temp\\Inc.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
         {"temp\\CheckBox.bmp", 44, 22, kBlack, CheckBox, EncodeBmp24},
-        {"pix\\NEt\\g_brow.bmp", 98, 22, kBlack, BrowserButton, EncodeBmp24},
+        {"pix\\NEt\\g_brow.bmp", 98, 44, kBlack, BrowserGauge, EncodeBmp24},
     };
     for (const Picture& picture : pictures) {
         TAssetEntry& entry = registry.Add(picture.Name, [picture](const TAssetContext&) {

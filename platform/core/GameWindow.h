@@ -77,6 +77,9 @@ public:
 
     // Where the logical screen lies in the window now.
     Letterbox CurrentLetterbox() const;
+    // The window's X11 id, for child windows of other libraries (web pages); 0 when it is no X11 window
+    // (SDL's offscreen driver, Wayland).
+    unsigned long X11WindowId() const;
 
     // Sees every mouse and key event just before the handlers do, with the same arguments
     // (the replay recorder); its empty slots are skipped. Not owned.

@@ -2,7 +2,7 @@
 #include "server/web/WebPages.h"
 
 #include "games/common/WireAmount.h"
-#include "server/web/HtmlText.h"
+#include "platform/text/HtmlText.h"
 #include "server/web/RulesPage.h"
 
 #include <ctime>
@@ -12,6 +12,8 @@ namespace korvella
 
 namespace
 {
+
+using platform::EscapeHtml;
 
 // Dark navy, burgundy and gold, as the lobby is drawn.
 constexpr std::string_view kStyle = R"css(

@@ -103,15 +103,20 @@ bool ServerProgram::AddAccount(
     return RunCommand({"add-account", "--dir", folder_, name, password, balance});
 }
 
-bool ServerProgram::Start()
+bool ServerProgram::Start(bool webSite)
 {
     std::array<int, 2> ends {};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
         return false;
     }
     port_ = FreeLoopbackPort();
-    running_
-        = Spawn({"run", "--dir", folder_, "--port", std::to_string(port_), "--bind", "127.0.0.1"}, ends[1]);
+    std::vector<std::string> args {
+        "run", "--dir", folder_, "--port", std::to_string(port_), "--bind", "127.0.0.1"};
+    if (webSite) {
+        webPort_ = FreeLoopbackPort();
+        args.insert(args.end(), {"--web-port", std::to_string(webPort_)});
+    }
+    running_ = Spawn(args, ends[1]);
     ::close(ends[1]);
     errors_ = ends[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -131,6 +136,19 @@ bool ServerProgram::Start()
         output_.append(chunk.data(), static_cast<std::size_t>(got));
     }
     return running_ > 0;
+}
+
+const std::string& ServerProgram::ReadOutput()
+{
+    pollfd wait {errors_, POLLIN, 0};
+    while (errors_ >= 0 && ::poll(&wait, 1, 100) > 0) {
+        std::array<char, 512> chunk {};
+        const ssize_t got = ::read(errors_, chunk.data(), chunk.size());
+        if (got <= 0)
+            break;
+        output_.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return output_;
 }
 
 bool ServerProgram::Stop()

@@ -1,7 +1,7 @@
 // HTML escaping for the site's pages.
-#include "server/web/HtmlText.h"
+#include "platform/text/HtmlText.h"
 
-namespace korvella
+namespace korvella::platform
 {
 
 std::string EscapeHtml(std::string_view text)
@@ -32,4 +32,4 @@ std::string EscapeHtml(std::string_view text)
     return escaped;
 }
 
-} // namespace korvella
+} // namespace korvella::platform
