@@ -104,7 +104,7 @@ void TRoulette::LoadPictures()
                 = std::move(picture);
         }
     }
-    const platform::Bitmap32 chipMask = Picture(kChipMaskPicture);
+    const platform::Bitmap32 chipMask = Picture(kRouletteChipMaskPicture);
     for (int chip = 1; chip <= kChipKinds; ++chip) {
         platform::Bitmap32& picture = chips_[static_cast<std::size_t>(chip - 1)];
         picture = Picture(ChipPicture(chip));

@@ -34,7 +34,7 @@ public:
 // The table's pictures in the archive.
 inline constexpr std::string_view kPickMapPicture = "pix\\roulette\\rpick.bmp";
 inline constexpr std::string_view kHistoryPicture = "pix\\roulette\\hist.bmp";
-inline constexpr std::string_view kChipMaskPicture = "pix\\roulette\\fa.bmp";
+inline constexpr std::string_view kRouletteChipMaskPicture = "pix\\roulette\\fa.bmp";
 inline constexpr std::string_view kChipRingPicture = "pix\\roulette\\chipsel.bmp";
 inline constexpr std::string_view kChipRingMaskPicture = "pix\\roulette\\chipsela.bmp";
 inline constexpr std::string_view kBoxGlowPicture = "pix\\roulette\\boxsel.bmp";
