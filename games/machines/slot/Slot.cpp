@@ -170,10 +170,10 @@ void TSlot::SlotClick(int x, int y)
         SelectCoin(x, y);
         return;
     }
-    if (Within(x, kSpinPress) && Lit(kSpinButton)) {
+    if (Within(x, kSpinPress) && Lit(kSlotSpinButton)) {
         if (TotalBet() == 0 || TotalBet() > host_.Balance())
             return;
-        PressButton(kSpinButton);
+        PressButton(kSlotSpinButton);
         for (TSlotButtonState& button : buttons_)
             button.Lit = false;
         PullHandle();
@@ -187,8 +187,8 @@ void TSlot::SlotClick(int x, int y)
     } else if (Within(x, kAddLinePress) && Lit(kAddLineButton)) {
         PressButton(kAddLineButton);
         SetLines(std::min(lines_ + 1, kMaxLines));
-    } else if (Within(x, kClearPress) && Lit(kClearButton)) {
-        PressButton(kClearButton);
+    } else if (Within(x, kClearPress) && Lit(kSlotClearButton)) {
+        PressButton(kSlotClearButton);
         SetLines(0);
     } else {
         SelectCoin(x, y);
@@ -435,8 +435,8 @@ void TSlot::BlinkLights(bool draw)
 void TSlot::UpdateSlotButtons()
 {
     const bool idle = !motion_.Spinning();
-    buttons_[kSpinButton - 1].Lit = idle && lines_ > 0;
-    buttons_[kClearButton - 1].Lit = idle && lines_ > 0;
+    buttons_[kSlotSpinButton - 1].Lit = idle && lines_ > 0;
+    buttons_[kSlotClearButton - 1].Lit = idle && lines_ > 0;
     buttons_[kMaxLinesButton - 1].Lit = idle && lines_ < kMaxLines;
     buttons_[kAddLineButton - 1].Lit = idle && lines_ < kMaxLines;
 }

@@ -35,9 +35,9 @@ constexpr int ButtonLeft(int button)
     return x;
 }
 inline constexpr int kMaxLinesButton = 2;
-inline constexpr int kSpinButton = 3;
+inline constexpr int kSlotSpinButton = 3;
 inline constexpr int kAddLineButton = 4;
-inline constexpr int kClearButton = 5;
+inline constexpr int kSlotClearButton = 5;
 // Presses count only within this band of the buttons and these spans of each.
 inline constexpr int kButtonPressTop = 500;
 inline constexpr int kButtonPressBottom = 530; // exclusive

@@ -49,7 +49,7 @@ TEST_F(SlotTableTest, LinesCoinsAndTheBet)
     EXPECT_FALSE(machine.Online());
     EXPECT_EQ(machine.CoinIndex(), 1);
     EXPECT_EQ(machine.Lines(), 0);
-    EXPECT_FALSE(machine.Lit(kSpinButton));
+    EXPECT_FALSE(machine.Lit(kSlotSpinButton));
     EXPECT_TRUE(machine.Lit(kMaxLinesButton) && machine.Lit(kAddLineButton));
     ClickSpin(machine); // dark: nothing
     EXPECT_FALSE(machine.Spinning());
@@ -61,7 +61,7 @@ TEST_F(SlotTableTest, LinesCoinsAndTheBet)
     ClickCoin(machine, 5);
     EXPECT_EQ(machine.Lines(), 3);
     EXPECT_EQ(machine.TotalBet(), 30000);
-    EXPECT_TRUE(machine.Lit(kSpinButton) && machine.Lit(kClearButton));
+    EXPECT_TRUE(machine.Lit(kSlotSpinButton) && machine.Lit(kSlotClearButton));
     ClickMaxLines(machine);
     EXPECT_EQ(machine.Lines(), 5);
     EXPECT_FALSE(machine.Lit(kMaxLinesButton) || machine.Lit(kAddLineButton));
@@ -102,7 +102,7 @@ TEST_F(SlotTableTest, OfflineSpinTakesTheBetAndCountsTheWin)
         EXPECT_EQ(host.Money, before - 10000 + coins * 2000);
         EXPECT_EQ(machine.Win(), coins * 2000);
         EXPECT_EQ(machine.LastCountSteps(), coins > 0 ? CountSteps(coins) : 0);
-        EXPECT_TRUE(machine.Lit(kSpinButton));
+        EXPECT_TRUE(machine.Lit(kSlotSpinButton));
     }
     EXPECT_TRUE(host.Sent.empty());
     EXPECT_GT(Count("e_slotDrop"), 0);
