@@ -15,6 +15,8 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libfreetype-dev libcairo2-dev fonts-liberation2
   # archive, network, storage, secrets
   libbz2-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libsodium-dev libasio-dev libsecret-1-dev
+  # update packages: patches between builds
+  libzstd-dev
   # Unicode normalisation of account names on the server
   libicu-dev
   # the server's shared store: PostgreSQL's client library, and the server for tests and local clusters
