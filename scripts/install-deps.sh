@@ -27,6 +27,8 @@ packages=(
   espeak-ng libespeak-ng-dev libvorbis-dev libogg-dev sox
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus gnome-keyring python3
+  # the updater's tests serve packages from a real FTP server on loopback
+  vsftpd
 )
 
 missing=()

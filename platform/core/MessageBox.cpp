@@ -34,6 +34,8 @@ std::vector<ButtonChoice> ButtonsOf(MessageBoxButtons buttons)
     case MessageBoxButtons::YesNoCancel:
         return {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"},
             {MessageBoxAnswer::Cancel, "Cancel"}};
+    case MessageBoxButtons::RetryCancel:
+        return {{MessageBoxAnswer::Retry, "Retry"}, {MessageBoxAnswer::Cancel, "Cancel"}};
     }
     return {{MessageBoxAnswer::Ok, "OK"}};
 }
@@ -104,6 +106,9 @@ MessageBoxAnswer ShowMessageBox(
     }
     // Nobody can see a box: say it on the error stream so the message is not lost.
     std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
+    // Retry answered by nobody would ask again without end.
+    if (buttons == MessageBoxButtons::RetryCancel)
+        return MessageBoxAnswer::Cancel;
     return choices.front().answer;
 }
 

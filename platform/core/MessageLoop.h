@@ -150,8 +150,8 @@ private:
 };
 
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
-enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
 
 // A modal message box; text and caption are Windows-1251 like every interface text. A
 // handler set below sees and answers every box. Without one, a headless program writes the
