@@ -18,6 +18,8 @@ import tempfile
 from fractions import Fraction
 from math import gcd
 
+from outside_check import check, summary
+
 STRIPS = [
     [4, 0, 5, 0, 2, 0, 5, 0, 4, 0, 5, 0, 1, 0, 5, 0, 4, 0, 3, 0, 2, 0, 4, 0, 5, 0, 3, 0],
     [5, 0, 4, 0, 3, 0, 5, 0, 4, 0, 1, 0, 3, 0, 2, 0, 3, 0, 4, 0, 5, 0, 5, 0, 3, 0, 4, 0],
@@ -84,16 +86,6 @@ def returns(weights):
     return [Fraction(paid[lines - 1], total * lines) for lines in range(1, 6)]
 
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        print("FAIL " + what)
-        failures.append(what)
-    return condition
-
-
 def table(server, folder):
     done = subprocess.run([server, "slot-table", "--dir", folder], capture_output=True, text=True, timeout=60)
     return done.returncode, done.stdout, done.stderr
@@ -152,8 +144,7 @@ def main():
             check(code != 0 and out == "" and "server.conf" in err, "target %r is refused" % bad)
     code, out, err = table(server, os.path.join(tempfile.gettempdir(), "no-such-korvella-folder"))
     check(code != 0, "a missing folder is refused")
-    print("%d failures" % len(failures))
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -12,60 +12,15 @@ Exit status 0 when every check passes.
 
 Usage: independent_caribbean_client.py PATH-TO-korvella-server
 """
-import faulthandler
-import os
 import random
-import signal
-import socket
-import ssl
-import subprocess
 import sys
 import tempfile
-import time
 from collections import Counter
 from decimal import Decimal
+from outside_check import Connection, ServerUnderTest, check, summary, watchdog
 
-TIMEOUT = 10.0
 RANKS = "23456789TJQKA"
 MULTIPLIER = {1: 1, 2: 1, 3: 2, 4: 3, 5: 4, 6: 5, 7: 7, 8: 20, 9: 50, 10: 100}
-failures = []
-checks = 0
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    if not condition:
-        print("FAIL " + what)
-        failures.append(what)
-    return condition
-
-
-class Connection:
-    def __init__(self, port, cafile):
-        context = ssl.create_default_context(ssl.Purpose.SERVER_AUTH, cafile=cafile)
-        raw = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
-        self.sock = context.wrap_socket(raw, server_hostname="localhost")
-        self.pending = b""
-
-    def send(self, line):
-        self.sock.sendall(line.encode("ascii") + b"\r\n")
-
-    def read(self):
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                raise ConnectionError("server closed the connection")
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return line.rstrip(b"\r").decode("ascii")
-
-    def ask(self, line):
-        self.send(line)
-        return self.read()
-
-    def drop(self):
-        self.sock.close()
 
 
 # --- the rules, from the description -------------------------------------------------------------------
@@ -251,61 +206,23 @@ def refusals(player):
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
-    program = sys.argv[1]
-    limit = int(os.environ.get("KORVELLA_CHECK_LIMIT", "150"))
-    faulthandler.dump_traceback_later(limit, exit=False)
-
-    def give_up(signum, frame):
-        raise SystemExit("no progress for %d seconds" % limit)
-
-    signal.signal(signal.SIGALRM, give_up)
-    signal.alarm(limit + 1)
+    watchdog()
     rng = random.Random(20261217)
     rank_self_check()
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
-        subprocess.run([program, "add-account", "--dir", data, "player", "-", "20000.00"], input="s3cret pass\n",
-                       text=True, check=True, capture_output=True, timeout=60)
-        cafile = data + "/ca.pem"
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            port = s.getsockname()[1]
-        command = [program, "run", "--dir", data, "--port", str(port), "--bind", "127.0.0.1"]
-        log = open(os.path.join(data, "server.log"), "w")
-        server = [subprocess.Popen(command, stderr=log)]
-
-        def wait_listening():
-            deadline = time.monotonic() + TIMEOUT
-            while time.monotonic() < deadline:
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                    return
-                except OSError:
-                    time.sleep(0.05)
-            raise SystemExit("server did not start listening")
-
-        def kill_and_restart():
-            server[0].kill()
-            server[0].wait()
-            server[0] = subprocess.Popen(command, stderr=log)
-            wait_listening()
-
-        try:
-            wait_listening()
-            player = Player(port, cafile, rng)
+        server = ServerUnderTest(sys.argv[1], data)
+        server.add_account("player", "20000.00")
+        with server:
+            player = Player(server.port, server.cafile, rng)
             refusals(player)
             for n in range(150):
                 if player.expected < 3:
                     break
-                interrupt = kill_and_restart if n in (20, 60, 100) else (n in (10, 40, 80))
+                interrupt = server.kill_and_restart if n in (20, 60, 100) else (n in (10, 40, 80))
                 player.play(interrupt)
             check(player.rounds >= 100 and player.resumes == 6, "played %d rounds with %d resumed"
                   % (player.rounds, player.resumes))
-        finally:
-            server[0].kill()
-            server[0].wait()
-    print("%d checks, %d failed" % (checks, len(failures)))
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

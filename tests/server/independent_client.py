@@ -9,94 +9,15 @@ back ending LF (a CR before the LF is dropped). Exit status 0 when every check p
 Usage: independent_client.py PATH-TO-korvella-server
 """
 import os
-import signal
 import socket
 import ssl
-import subprocess
 import sys
 import tempfile
-import time
 
-TIMEOUT = 10.0
+import outside_check
+from outside_check import TIMEOUT, Connection, ServerUnderTest, check, run_tool, summary
+
 MAX_LINE = 16384
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
-
-
-class Connection:
-    def __init__(self, port, cafile, host="localhost"):
-        context = ssl.create_default_context(ssl.Purpose.SERVER_AUTH, cafile=cafile)
-        raw = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
-        self.sock = context.wrap_socket(raw, server_hostname=host)
-        self.pending = b""
-
-    def send(self, line):
-        self.sock.sendall(line.encode("cp1252") + b"\r\n")
-
-    def send_raw(self, data):
-        self.sock.sendall(data)
-
-    def read_line(self):
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                return None
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        if line.endswith(b"\r"):
-            line = line[:-1]
-        return line.decode("cp1252")
-
-    def ask(self, line):
-        self.send(line)
-        return self.read_line()
-
-    def closed_by_server(self):
-        try:
-            while True:
-                if not self.sock.recv(65536):
-                    return True
-        except (ssl.SSLError, ConnectionError):
-            return True
-        except socket.timeout:
-            return False
-
-    def close(self):
-        try:
-            self.sock.close()
-        except OSError:
-            pass
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def run_tool(program, *args, env=None, stdin=None):
-    result = subprocess.run([program, *args], input=stdin, capture_output=True, text=True, env=env,
-                            timeout=60)
-    if result.returncode != 0:
-        raise SystemExit(f"{' '.join(args)} failed: {result.stderr}")
-
-
-def wait_for_port(port, process):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        if process.poll() is not None:
-            raise SystemExit("server exited early: " + process.stderr.read())
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    raise SystemExit("server did not start listening")
 
 
 def balance_of(reply):
@@ -108,43 +29,26 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     program = sys.argv[1]
+    outside_check.show_passes = True
     with tempfile.TemporaryDirectory() as data:
-        run_tool(program, "init", "--dir", data)
-        run_tool(program, "add-account", "--dir", data, "player", "-", "1000.00", stdin="s3cret pass\n")
+        server = ServerUnderTest(program, data)
+        server.add_account("player", "1000.00")
         env = dict(os.environ, KORVELLA_PW="pennies")
         run_tool(program, "add-account", "--dir", data, "--password-env", "KORVELLA_PW", "penny", "0.07", env=env)
-        cafile = os.path.join(data, "ca.pem")
-        port = free_port()
-        server = subprocess.Popen([program, "run", "--dir", data, "--port", str(port), "--bind", "127.0.0.1"],
-                                  stderr=subprocess.PIPE, text=True)
-        try:
-            wait_for_port(port, server)
-            exercise(port, cafile)
-            server.send_signal(signal.SIGTERM)
-            try:
-                code = server.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                code = None
-            check(code == 0, "SIGTERM stops the server with status 0")
-        finally:
-            if server.poll() is None:
-                server.kill()
-                server.wait()
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all checks passed")
-    return 0
+        with server:
+            exercise(server.port, server.cafile)
+            check(server.stop() == 0, "SIGTERM stops the server with status 0")
+    return summary()
 
 
 def exercise(port, cafile):
     # Certificate checks: the local authority is trusted for localhost and 127.0.0.1 only.
     for host in ("localhost", "127.0.0.1"):
-        c = Connection(port, cafile, host)
+        c = Connection(port, cafile, host, encoding="cp1252")
         check(c.ask("ping") == "pong", f"ping answered with pong when connected as {host}")
-        c.close()
+        c.drop()
     try:
-        Connection(port, cafile, "casino.example").close()
+        Connection(port, cafile, "casino.example").drop()
         check(False, "a wrong host name is refused")
     except ssl.SSLCertVerificationError:
         check(True, "a wrong host name is refused")
@@ -157,7 +61,7 @@ def exercise(port, cafile):
         check(True, "an untrusted authority is refused")
 
     # The login exchange as the client runs it.
-    c = Connection(port, cafile)
+    c = Connection(port, cafile, encoding="cp1252")
     c.send("mybuild=1003")
     reply = c.ask("login=player:wrong")
     check(reply is not None and not reply.startswith("0:"), "a wrong password is not accepted")
@@ -173,42 +77,42 @@ def exercise(port, cafile):
 
     # Replies come back in command order when commands are sent together.
     c.send_raw(b"account\r\nping\r\nuname\r\n")
-    got = [c.read_line() for _ in range(3)]
+    got = [c.read() for _ in range(3)]
     check(balance_of(got[0]) == "1000.00" and got[1] == "pong" and got[2] == "0:player",
           "three commands sent at once are answered in order")
     c.send_raw(b"ping\n")
-    check(c.read_line() == "pong", "a line ended by LF alone is also read")
+    check(c.read() == "pong", "a line ended by LF alone is also read")
 
     # Exactness to the cent on a second account.
-    p = Connection(port, cafile)
+    p = Connection(port, cafile, encoding="cp1252")
     p.send("mybuild=1003")
     check(p.ask("login=penny:pennies").startswith("0:"), "second account logs in")
     check(balance_of(p.ask("account")) == "0.07", "a balance of seven cents reads 0.07")
 
     # Bad input: the offending connection is dropped, the others go on.
-    bad = Connection(port, cafile)
+    bad = Connection(port, cafile, encoding="cp1252")
     bad.send_raw(b"x" * (MAX_LINE + 1) + b"\r\n")
     check(bad.closed_by_server(), "a line longer than 16384 characters drops the connection")
     check(balance_of(c.ask("account")) == "1000.00", "other connections still served after the over-long line")
-    bad = Connection(port, cafile)
+    bad = Connection(port, cafile, encoding="cp1252")
     bad.send_raw(bytes(range(0, 32)) + b"\r\n")
     check(bad.closed_by_server(), "binary garbage drops the connection")
-    bad = Connection(port, cafile)
+    bad = Connection(port, cafile, encoding="cp1252")
     bad.send_raw(b"accou")
-    bad.close()
+    bad.drop()
     check(p.ask("ping") == "pong", "a peer vanishing mid-line leaves the others served")
-    exact = Connection(port, cafile)
+    exact = Connection(port, cafile, encoding="cp1252")
     reply = exact.ask("y" * MAX_LINE)
     check(reply is not None and reply.startswith("1:"), "a line of exactly 16384 characters is still answered")
 
     # Failed logins are limited per account.
-    g = Connection(port, cafile)
+    g = Connection(port, cafile, encoding="cp1252")
     replies = [g.ask(f"login=penny:guess{i}") for i in range(10)]
     check(all(r is not None and not r.startswith("0:") for r in replies), "ten guesses are all refused")
     check(not g.ask("login=penny:pennies").startswith("0:"), "after many failures even the right password waits")
     check(p.ask("uname") == "0:penny", "an already logged-in session is not disturbed by the lockout")
     for conn in (c, p, g, exact):
-        conn.close()
+        conn.drop()
 
 
 if __name__ == "__main__":

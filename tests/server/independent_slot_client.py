@@ -12,58 +12,16 @@ passes.
 
 Usage: independent_slot_client.py PATH-TO-korvella-server
 """
-import os
 import random
 import re
-import signal
-import socket
-import ssl
-import subprocess
 import sys
 import tempfile
-import time
 from decimal import Decimal
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_slot_table as rules  # noqa: E402
+import check_slot_table as rules
+from outside_check import Connection, ServerUnderTest, check, run_tool, summary, watchdog
 
-TIMEOUT = 10.0
 COINS = {5: Decimal("0.05"), 10: Decimal("0.10"), 20: Decimal("0.20"), 50: Decimal("0.50"), 100: Decimal("1.00")}
-failures = []
-checks = 0
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    if not condition:
-        print("FAIL " + what)
-        failures.append(what)
-    return condition
-
-
-class Connection:
-    def __init__(self, port, cafile):
-        context = ssl.create_default_context(ssl.Purpose.SERVER_AUTH, cafile=cafile)
-        raw = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
-        self.sock = context.wrap_socket(raw, server_hostname="localhost")
-        self.pending = b""
-
-    def send(self, line):
-        self.sock.sendall(line.encode("ascii") + b"\r\n")
-
-    def read(self):
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                raise ConnectionError("server closed the connection")
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return line.rstrip(b"\r").decode("ascii")
-
-    def ask(self, line):
-        self.send(line)
-        return self.read()
 
 
 def win_coins(stops, lines):
@@ -130,8 +88,8 @@ def refusals(player):
 def weights_followed(program, data, counts):
     """The stops drawn against the published weights: Pearson's chi-square, 27 degrees of freedom per reel,
     0.001 critical value 55.48."""
-    table = subprocess.run([program, "slot-table", "--dir", data], capture_output=True, text=True, timeout=60)
-    weights = [[int(w) for w in line.split(":")[1].split()] for line in table.stdout.splitlines()[:3]]
+    table = run_tool(program, "slot-table", "--dir", data)
+    weights = [[int(w) for w in line.split(":")[1].split()] for line in table.splitlines()[:3]]
     for reel in range(3):
         spins, total = sum(counts[reel]), sum(weights[reel])
         chi = sum((c - spins * w / total) ** 2 / (spins * w / total) for c, w in zip(counts[reel], weights[reel]))
@@ -142,35 +100,17 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     program = sys.argv[1]
-    signal.alarm(170)
+    watchdog(170)
     rng = random.Random(20261216)
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
-        subprocess.run([program, "add-account", "--dir", data, "player", "-", "1000.00"], input="s3cret pass\n",
-                       text=True, check=True, capture_output=True, timeout=60)
-        subprocess.run([program, "add-account", "--dir", data, "poor", "-", "0.20"], input="s3cret pass\n",
-                       text=True, check=True, capture_output=True, timeout=60)
-        cafile = data + "/ca.pem"
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            port = s.getsockname()[1]
-        log = open(os.path.join(data, "server.log"), "w")
-        server = subprocess.Popen([program, "run", "--dir", data, "--port", str(port), "--bind", "127.0.0.1"],
-                                  stderr=log)
-        try:
-            deadline = time.monotonic() + TIMEOUT
-            while True:
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                    break
-                except OSError:
-                    if time.monotonic() > deadline:
-                        raise SystemExit("server did not start listening")
-                    time.sleep(0.05)
-            player = Player(port, cafile, rng)
+        server = ServerUnderTest(program, data)
+        server.add_account("player", "1000.00")
+        server.add_account("poor", "0.20")
+        with server:
+            player = Player(server.port, server.cafile, rng)
             refusals(player)
             # A stake beyond the balance is refused and changes nothing.
-            poor = Player(port, cafile, rng, "poor")
+            poor = Player(server.port, server.cafile, rng, "poor")
             check(poor.c.ask("bet=50:1") == "1:Not enough money", "a stake beyond the balance is refused")
             check(poor.balance() == Decimal("0.20"), "the refused stake took nothing")
             for _ in range(1500):
@@ -180,7 +120,7 @@ def main():
             # A spin whose client vanished before the reply is settled all the same.
             before = player.balance()
             player.c.send("bet=5:1")
-            player.c.sock.close()
+            player.c.drop()
             player.connect()
             after = player.balance()
             possible = {before - Decimal("0.05") + win_coins(s, 1) * Decimal("0.05")
@@ -188,12 +128,7 @@ def main():
             check(after in possible, "vanished spin settled: %s from %s" % (after, before))
             check(player.c.ask("stop=slot") == "slot=stop", "stop=slot answered slot=stop")
             weights_followed(program, data, player.counts)
-        finally:
-            server.kill()
-            server.wait()
-    print("%d checks, %d failed" % (checks, len(failures)))
-    return 1 if failures else 0
-
+    return summary()
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -13,62 +13,17 @@ Exit status 0 when every check passes.
 
 Usage: independent_vpoker_client.py PATH-TO-korvella-server
 """
-import faulthandler
-import os
 import random
-import signal
-import socket
-import ssl
-import subprocess
 import sys
 import tempfile
-import time
 from collections import Counter
 from decimal import Decimal
+from outside_check import Connection, ServerUnderTest, check, summary, watchdog
 
-TIMEOUT = 10.0
 RANKS = "23456789TJQKA"
 BETS = [Decimal(x) for x in ("0.05", "0.10", "0.15", "0.20", "0.25", "0.50", "1.00", "2.00", "3.00")]
 PAYS = {"royal": 250, "straight flush": 50, "four": 25, "full house": 9, "flush": 6, "straight": 4,
         "three": 3, "two pairs": 2, "jacks": 1, "nothing": 0}
-failures = []
-checks = 0
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    if not condition:
-        print("FAIL " + what)
-        failures.append(what)
-    return condition
-
-
-class Connection:
-    def __init__(self, port, cafile):
-        context = ssl.create_default_context(ssl.Purpose.SERVER_AUTH, cafile=cafile)
-        raw = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
-        self.sock = context.wrap_socket(raw, server_hostname="localhost")
-        self.pending = b""
-
-    def send(self, line):
-        self.sock.sendall(line.encode("ascii") + b"\r\n")
-
-    def read(self):
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                raise ConnectionError("server closed the connection")
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return line.rstrip(b"\r").decode("ascii")
-
-    def ask(self, line):
-        self.send(line)
-        return self.read()
-
-    def drop(self):
-        self.sock.close()
 
 
 # --- the rules, from the description -------------------------------------------------------------------
@@ -236,66 +191,26 @@ def refusals(player):
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
-    program = sys.argv[1]
-    limit = int(os.environ.get("KORVELLA_CHECK_LIMIT", "150"))
-    faulthandler.dump_traceback_later(limit, exit=False)
-
-    def give_up(signum, frame):
-        raise SystemExit("no progress for %d seconds" % limit)
-
-    signal.signal(signal.SIGALRM, give_up)
-    signal.alarm(limit + 1)
+    watchdog()
     rng = random.Random(20261216)
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([program, "init", "--dir", data], check=True, capture_output=True, timeout=60)
-        subprocess.run([program, "add-account", "--dir", data, "player", "-", "1000.00"], input="s3cret pass\n",
-                       text=True, check=True, capture_output=True, timeout=60)
-        cafile = data + "/ca.pem"
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            port = s.getsockname()[1]
-        command = [program, "run", "--dir", data, "--port", str(port), "--bind", "127.0.0.1"]
-        log = open(os.path.join(data, "server.log"), "w")
-        server = [subprocess.Popen(command, stderr=log)]
-
-        def wait_listening():
-            deadline = time.monotonic() + TIMEOUT
-            while time.monotonic() < deadline:
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                    return
-                except OSError:
-                    time.sleep(0.05)
-            log.flush()
-            with open(os.path.join(data, "server.log")) as text:
-                raise SystemExit("server did not start listening:\n" + text.read())
-
-        def kill_and_restart():
-            server[0].kill()
-            server[0].wait()
-            server[0] = subprocess.Popen(command, stderr=log)
-            wait_listening()
-
-        try:
-            wait_listening()
-            player = Player(port, cafile, rng)
+        server = ServerUnderTest(sys.argv[1], data)
+        server.add_account("player", "1000.00")
+        with server:
+            player = Player(server.port, server.cafile, rng)
             check(player.c.ask("start=vp") == "0:vp", "a fresh machine has no hand to resume")
             refusals(player)
             # Each form after a dropped connection, then after the server is killed.
+            restart = server.kill_and_restart
             player.interrupts = [("dealt", None), ("win", None), ("double", None),
-                                 ("dealt", kill_and_restart), ("win", kill_and_restart),
-                                 ("double", kill_and_restart)]
+                                 ("dealt", restart), ("win", restart), ("double", restart)]
             for n in range(400):
                 if n >= 150 and not player.interrupts:
                     break
                 player.play()
             check(not player.interrupts, "every resume form came up: %r" % player.interrupts)
             check(player.balance() == player.expected, "final balance")
-        finally:
-            server[0].kill()
-            server[0].wait()
-    print("%d checks, %d failed" % (checks, len(failures)))
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":
