@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another writer (another program, or another connection of this one) kept the store locked past the wait
+// for it. Nothing of the call was applied; the same call may simply be made again later.
+class StoreBusy : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 struct AccountRecord {
     std::int64_t Id = 0;
     std::string Name;
@@ -54,7 +62,8 @@ inline constexpr Amount kMaxBalance = 1'000'000'000'000'000'000; // 100,000,000,
 // Every balance change is one transaction that writes the new balance and a ledger row together, so a
 // crash leaves either both or neither. Balances never go below zero. A round is written only when it is
 // still the version the writer read, in the same transaction as its money, so two servers sharing a store
-// can never both apply a command. Implementations are safe to call from several threads.
+// can never both apply a command. Implementations are safe to call from several threads. A call may throw
+// StoreBusy (nothing applied) when the store stays locked by another writer too long.
 class AccountStore
 {
 public:

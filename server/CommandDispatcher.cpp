@@ -33,13 +33,19 @@ void CommandDispatcher::RegisterGameLeave(const std::string& game, LeaveHandler 
     leaves.insert_or_assign(game, std::move(leave));
 }
 
-void CommandDispatcher::LeaveActiveGame(SessionState& session) const
+CommandOutcome::StoreStep CommandDispatcher::LeaveActiveGame(SessionState& session) const
 {
     const std::string game = std::move(session.ActiveGame);
     session.ActiveGame.clear();
     const auto leave = leaves.find(game);
-    if (leave != leaves.end() && session.LoggedIn())
-        leave->second(session);
+    if (leave == leaves.end() || !session.LoggedIn())
+        return {};
+    // The handler lives as long as the dispatcher; the session's state is copied, since the step may run
+    // after the connection is gone.
+    return [&handler = leave->second, left = session] {
+        handler(left);
+        return CommandOutcome {};
+    };
 }
 
 const CommandDispatcher::Entry* CommandDispatcher::Find(
@@ -72,19 +78,24 @@ CommandOutcome CommandDispatcher::Dispatch(SessionState& session, std::string_vi
         return {{std::string(kUnknownReply)}, {}, false};
     if (entry->access == Access::LoggedIn && !session.LoggedIn())
         return {{std::string(kNotLoggedInReply)}, {}, false};
+    // Starting another game first settles what the session left in the one before, in the same store step.
+    CommandOutcome::StoreStep leaving;
     if (command.Key == kStartKey) {
         if (session.ActiveGame != command.Argument)
-            LeaveActiveGame(session);
+            leaving = LeaveActiveGame(session);
         session.ActiveGame = std::string(command.Argument);
     }
-    if (!entry->onStore)
+    if (!entry->onStore && !leaving)
         return entry->handler(session, command.Argument);
     // The entry lives as long as the dispatcher and the session waits for its store step, so both may be
     // used from the store thread.
     CommandOutcome outcome;
-    outcome.OnStore = [entry, &session, argument = std::string(command.Argument)] {
-        return entry->handler(session, argument);
-    };
+    outcome.OnStore
+        = [entry, &session, argument = std::string(command.Argument), leaving = std::move(leaving)] {
+              if (leaving)
+                  leaving();
+              return entry->handler(session, argument);
+          };
     return outcome;
 }
 
@@ -103,6 +114,13 @@ CommandOutcome ServerErrorOutcome()
 {
     CommandOutcome outcome;
     outcome.Lines.emplace_back(CommandDispatcher::kServerErrorReply);
+    return outcome;
+}
+
+CommandOutcome BusyOutcome()
+{
+    CommandOutcome outcome;
+    outcome.Lines.emplace_back(CommandDispatcher::kBusyReply);
     return outcome;
 }
 

@@ -51,6 +51,7 @@ public:
     static constexpr std::string_view kUnknownReply = "1:Unknown command";
     static constexpr std::string_view kNotLoggedInReply = "1:Not logged in";
     static constexpr std::string_view kServerErrorReply = "1:Server error";
+    static constexpr std::string_view kBusyReply = "1:Server busy, try again later";
 
     // key is the command word, with its "=" when the command carries a value. A later registration of the
     // same key replaces the earlier one.
@@ -64,11 +65,14 @@ public:
     void RegisterGame(std::string game, Handler start);
     void RegisterGameCommand(const std::string& game, std::string key, Handler handler);
     // What a game does when a logged-in session leaves it without saying so: another game is started on
-    // the connection, or the connection ends. A game settles there what its player left behind.
-    using LeaveHandler = std::function<void(SessionState&)>;
+    // the connection, or the connection ends. A game settles there what its player left behind. Like the
+    // game's commands it runs on the store thread, given a copy of the session as it was when it left: the
+    // connection may be gone by then.
+    using LeaveHandler = std::function<void(const SessionState&)>;
     void RegisterGameLeave(const std::string& game, LeaveHandler leave);
-    // Runs the active game's leave handler (if it has one) and forgets the active game.
-    void LeaveActiveGame(SessionState& session) const;
+    // Forgets the active game and gives its leave handler as a store step (empty when the game has none or
+    // the session is not logged in), for the caller to run after any store step of the session in flight.
+    CommandOutcome::StoreStep LeaveActiveGame(SessionState& session) const;
 
     // Handles one line; an unknown command or one that needs a login the session lacks gets one refusal
     // line, so every command that expects an answer still gets exactly one.
@@ -101,6 +105,8 @@ private:
 
 // The reply to a command whose work failed inside the server.
 CommandOutcome ServerErrorOutcome();
+// The reply to a command that found the server too busy to do it (nothing was done; it may be sent again).
+CommandOutcome BusyOutcome();
 
 // Runs a deferred outcome to its end on the calling thread; for tools and tests that have no event loop.
 CommandOutcome RunToCompletion(CommandOutcome outcome);

@@ -30,7 +30,7 @@ inline constexpr std::string_view kLoginAccepted = "0:Welcome";
 inline constexpr std::string_view kLoginRefused = "1:Wrong name or password";
 inline constexpr std::string_view kLoginLockedOut = "1:Too many failed logins, try again later";
 inline constexpr std::string_view kLoginTooMany = "1:Too many logins, try again later";
-inline constexpr std::string_view kLoginBusy = "1:Server busy, try again later";
+inline constexpr std::string_view kLoginBusy = CommandDispatcher::kBusyReply;
 
 // Registers "ping", "account", "mybuild=", "login=", "uname", "lastbuild" and "quit". services must outlive
 // the dispatcher.

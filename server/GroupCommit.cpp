@@ -55,6 +55,10 @@ CommandOutcome GroupCommit::RunStep(const Job& job)
 {
     try {
         return job.Run();
+    } catch (const StoreBusy& busy) {
+        if (log)
+            log(std::string("store busy: ") + busy.what());
+        return BusyOutcome();
     } catch (const std::exception& failure) {
         if (log)
             log(std::string("store step failed: ") + failure.what());
@@ -68,6 +72,10 @@ CommandOutcome GroupCommit::RunAlone(const Job& job)
     try {
         if (store.InOneCommit([&] { outcome = RunStep(job); }))
             return outcome;
+    } catch (const StoreBusy& busy) {
+        if (log)
+            log(std::string("store busy: ") + busy.what());
+        return BusyOutcome();
     } catch (const std::exception& failure) {
         if (log)
             log(std::string("store commit failed: ") + failure.what());
@@ -89,6 +97,13 @@ void GroupCommit::RunBatch(std::vector<Job>& jobs)
         else if (!committed)
             for (std::size_t i = 0; i < jobs.size(); ++i)
                 outcomes[i] = RunAlone(jobs[i]);
+    } catch (const StoreBusy& busy) {
+        // The store stayed locked by someone else: nothing of the batch was done, and each player may ask
+        // again.
+        if (log)
+            log(std::string("store busy: ") + busy.what());
+        for (auto& outcome : outcomes)
+            outcome = BusyOutcome();
     } catch (const std::exception& failure) {
         // The commit itself failed: nothing of the batch may be reported as done.
         if (log)

@@ -30,7 +30,8 @@ public:
     GroupCommit& operator=(const GroupCommit&) = delete;
 
     // Runs step on the store thread and hands its outcome to done there, only once what the step wrote is
-    // committed (or, when the commit failed, with "1:Server error" in place of the outcome). Steps may run
+    // committed (or, when the commit failed, with "1:Server error" in place of the outcome, and when the
+    // store stayed locked by another writer, with "1:Server busy, try again later"). Steps may run
     // more than once before that: when one step of a batch fails in the store, the batch is rolled back and
     // its steps run again one by one, each in a commit of its own, so one bad step costs the others nothing.
     void Submit(Step step, Done done);

@@ -253,14 +253,10 @@ void Session::LeaveGame()
     if (leftGame)
         return;
     leftGame = true;
-    // The player is gone: a game settles what it left on the table.
-    try {
-        settings.Dispatcher.LeaveActiveGame(state);
-    } catch (const std::exception& failure) {
-        if (settings.Log)
-            settings.Log(
-                std::string("leaving the game failed for ") + state.PeerAddress + ": " + failure.what());
-    }
+    // The player is gone: a game settles what it left on the table, on the store thread like its commands
+    // (which logs a failure), so a slow store never holds up the event loop here either. Nobody waits for it.
+    if (auto leaving = settings.Dispatcher.LeaveActiveGame(state))
+        settings.Store.Submit(std::move(leaving), [](CommandOutcome) {});
 }
 
 } // namespace korvella

@@ -4,8 +4,11 @@
 #include "server/StoreSchema.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -16,7 +19,6 @@ namespace
 {
 
 constexpr std::size_t kMaxReasonLength = 64;
-constexpr int kBusyTimeoutMs = 5000;
 
 std::int64_t UnixNow()
 {
@@ -37,50 +39,120 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
                 : std::string();
 }
 
+} // namespace
+
+// SQLite's own wait for a locked file polls with growing sleeps, so a writer that commits and begins again
+// at once can keep another connection out until that one's wait runs out. Connections of this process to
+// one file therefore queue here first, in the order they asked, and SQLite's wait is left for other programs.
+class SqliteAccountStore::WriterQueue
+{
+public:
+    // The queue of every connection of this process to the file at path.
+    static std::shared_ptr<WriterQueue> For(const std::string& path)
+    {
+        if (path == ":memory:")
+            return std::make_shared<WriterQueue>();
+        static std::mutex registryMutex;
+        static std::map<std::filesystem::path, std::weak_ptr<WriterQueue>> registry;
+        std::error_code ignored;
+        auto file = std::filesystem::weakly_canonical(path, ignored);
+        const std::lock_guard lock(registryMutex);
+        std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+        auto& slot = registry[file.empty() ? std::filesystem::path(path) : file];
+        auto queue = slot.lock();
+        if (!queue) {
+            queue = std::make_shared<WriterQueue>();
+            slot = queue;
+        }
+        return queue;
+    }
+
+    // False when the turn did not come within wait; the place in the queue is then given up.
+    bool Enter(std::chrono::milliseconds wait)
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t ticket = nextTicket++;
+        if (turnChanged.wait_for(lock, wait, [&] { return serving == ticket; }))
+            return true;
+        abandoned.insert(ticket);
+        return false;
+    }
+
+    void Leave()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            ++serving;
+            while (abandoned.erase(serving) != 0)
+                ++serving;
+        }
+        turnChanged.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable turnChanged;
+    std::uint64_t nextTicket = 0;
+    std::uint64_t serving = 0;
+    std::set<std::uint64_t> abandoned;
+};
+
 // BEGIN IMMEDIATE takes the write lock before the first read, so what a transaction reads stays true until
 // it commits, also against other processes. Inside a batch (InOneCommit) the batch holds that transaction and
 // each call is a savepoint of it, so a call still applies all or nothing of itself. Left without Commit, the
 // call is rolled back.
-class WriteTransaction
+class SqliteAccountStore::WriteTransaction
 {
 public:
-    WriteTransaction(
-        sqlite3* openDatabase, bool insideBatch, const std::function<void(std::string_view)>& fail)
-        : database(openDatabase)
-        , nested(insideBatch)
+    explicit WriteTransaction(SqliteAccountStore& owner)
+        : store(owner)
+        , nested(owner.batchOpen)
     {
-        if (sqlite3_exec(database, nested ? "SAVEPOINT call" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            fail("cannot start a write (is another program holding the store?)");
+        if (nested) {
+            if (sqlite3_exec(store.database.get(), "SAVEPOINT call", nullptr, nullptr, nullptr) != SQLITE_OK)
+                store.Fail("cannot start a write");
+            return;
+        }
+        if (!store.writers->Enter(store.busyWait))
+            throw StoreBusy(store.path + ": the store stayed locked by another write of this server");
+        const int rc = sqlite3_exec(store.database.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            store.writers->Leave();
+            if ((rc & 0xff) == SQLITE_BUSY)
+                throw StoreBusy(
+                    store.path + ": the store stayed locked by another program (an open sqlite3?)");
+            store.Fail("cannot start a write");
+        }
     }
     ~WriteTransaction()
     {
-        if (done)
-            return;
-        if (nested) {
-            sqlite3_exec(database, "ROLLBACK TO call", nullptr, nullptr, nullptr);
-            sqlite3_exec(database, "RELEASE call", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!done) {
+            if (nested) {
+                sqlite3_exec(store.database.get(), "ROLLBACK TO call", nullptr, nullptr, nullptr);
+                sqlite3_exec(store.database.get(), "RELEASE call", nullptr, nullptr, nullptr);
+            } else {
+                sqlite3_exec(store.database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            }
         }
+        if (!nested)
+            store.writers->Leave();
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool Commit()
     {
-        done = sqlite3_exec(database, nested ? "RELEASE call" : "COMMIT", nullptr, nullptr, nullptr)
+        done = sqlite3_exec(
+                   store.database.get(), nested ? "RELEASE call" : "COMMIT", nullptr, nullptr, nullptr)
             == SQLITE_OK;
         return done;
     }
 
 private:
-    sqlite3* database;
+    SqliteAccountStore& store;
     bool nested;
     bool done = false;
 };
-
-} // namespace
 
 void SqliteAccountStore::StatementDeleter::operator()(sqlite3_stmt* statement) const
 {
@@ -91,8 +163,10 @@ void SqliteAccountStore::DatabaseDeleter::operator()(sqlite3* db) const
     sqlite3_close_v2(db);
 }
 
-SqliteAccountStore::SqliteAccountStore(const std::string& storePath)
+SqliteAccountStore::SqliteAccountStore(const std::string& storePath, std::chrono::milliseconds longestWait)
     : path(storePath)
+    , busyWait(longestWait)
+    , writers(WriterQueue::For(storePath))
 {
     const bool existed = path != ":memory:" && std::filesystem::exists(path);
     sqlite3* opened = nullptr;
@@ -108,7 +182,9 @@ SqliteAccountStore::SqliteAccountStore(const std::string& storePath)
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
             std::filesystem::perm_options::replace, ignored);
     }
-    sqlite3_busy_timeout(database.get(), kBusyTimeoutMs);
+    // The lock's wait counts twice at most: behind this process's other writers (the queue), then behind
+    // other programs (SQLite's own wait).
+    sqlite3_busy_timeout(database.get(), static_cast<int>(busyWait.count()));
     // WAL lets the operator add accounts while the server runs; FULL sync because these rows are money.
     if (path != ":memory:")
         Execute("PRAGMA journal_mode=WAL");
@@ -121,7 +197,7 @@ SqliteAccountStore::~SqliteAccountStore() = default;
 
 void SqliteAccountStore::CreateOrUpgradeSchema()
 {
-    WriteTransaction transaction(database.get(), false, [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(*this);
     Execute(kStoreTables);
     auto version = Prepare("SELECT version FROM schema_version");
     if (sqlite3_step(version.get()) != SQLITE_ROW) {
@@ -150,7 +226,7 @@ bool SqliteAccountStore::InOneCommit(const std::function<void()>& work)
         work();
         return true;
     }
-    WriteTransaction batch(database.get(), false, [this](std::string_view what) { Fail(what); });
+    WriteTransaction batch(*this);
     batchOpen = true;
     batchBroken = false;
     try {
@@ -199,7 +275,7 @@ std::int64_t SqliteAccountStore::CreateAccount(
         throw StoreError("an account must start with a balance from 0 to 100000000000000.00");
 
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(*this);
     auto insert = Prepare("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
                           "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM accounts), ?, ?, ?, ?, ?)");
     Bind(insert.get(), 1, name);
@@ -273,7 +349,7 @@ AccountStore::ChangeResult SqliteAccountStore::ChangeBalance(
     std::int64_t accountId, Amount delta, std::string_view reason)
 {
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(*this);
     const ChangeResult result = WriteBalance(accountId, delta, reason);
     if (result == ChangeResult::Applied && !transaction.Commit())
         Fail("cannot commit a balance change");
@@ -298,7 +374,7 @@ AccountStore::ChangeResult SqliteAccountStore::CommitRound(std::int64_t accountI
     std::int64_t loadedVersion, std::string_view state, Amount delta, std::string_view reason)
 {
     const std::lock_guard lock(turn);
-    WriteTransaction transaction(database.get(), batchOpen, [this](std::string_view what) { Fail(what); });
+    WriteTransaction transaction(*this);
     if (!ReadBalance(accountId))
         return ChangeResult::NoSuchAccount;
     if (!WriteRound(accountId, game, loadedVersion, state))

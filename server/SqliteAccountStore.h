@@ -3,6 +3,7 @@
 
 #include "server/AccountStore.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,9 +20,12 @@ namespace korvella
 class SqliteAccountStore : public AccountStore
 {
 public:
+    // How long a write waits for the file's lock before it gives up with StoreBusy.
+    static constexpr std::chrono::milliseconds kBusyWait {5000};
+
     // Opens or creates the store at path (":memory:" for a private in-memory one) and brings an older
     // schema up to date. Throws StoreError with a message that names the file.
-    explicit SqliteAccountStore(const std::string& path);
+    explicit SqliteAccountStore(const std::string& path, std::chrono::milliseconds busyWait = kBusyWait);
     ~SqliteAccountStore() override;
     SqliteAccountStore(const SqliteAccountStore&) = delete;
     SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
@@ -46,6 +50,9 @@ private:
         void operator()(sqlite3* database) const;
     };
 
+    class WriterQueue;
+    class WriteTransaction;
+
     void CreateOrUpgradeSchema();
     // Inside an open write transaction: false (and nothing written) when the round is no longer at
     // loadedVersion.
@@ -59,12 +66,15 @@ private:
     [[noreturn]] void Fail(std::string_view what);
 
     std::string path;
+    std::chrono::milliseconds busyWait;
     // Recursive: the calls a batch makes take their turn inside the batch's.
     std::recursive_mutex turn;
     // A batch's transaction is open (only ever seen true by the thread running the batch), and whether a
     // call inside it failed.
     bool batchOpen = false;
     bool batchBroken = false;
+    // Shared by every store of this process on the same file: their writes take turns in order.
+    std::shared_ptr<WriterQueue> writers;
     std::unique_ptr<sqlite3, DatabaseDeleter> database;
 };
 

@@ -217,7 +217,7 @@ void RegisterWar(CommandDispatcher& dispatcher, WarServices& services)
     dispatcher.RegisterGame(game,
         [&services](SessionState& session, std::string_view) { return SettleLeftRound(services, session); });
     dispatcher.RegisterGameLeave(
-        game, [&services](SessionState& session) { SettleLeftRound(services, session); });
+        game, [&services](const SessionState& session) { SettleLeftRound(services, session); });
 
     std::map<std::string, Handler> commands;
     commands[std::string(kWarBetKey)] = RoundCommand(services, "war bet", Bet);

@@ -81,6 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session.AccountName = "ann";
     }
     const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    // Whatever the commands did, the money adds up and never goes below zero.
+    auto checkMoney = [&world] {
+        const auto balance = world.store.Balance(world.ann);
+        Check(balance && *balance >= 0 && *balance == world.store.LedgerTotal(world.ann));
+    };
     LineFramer framer;
     for (const auto piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
         framer.Feed(piece);
@@ -90,14 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // No reply may break into two lines on the wire.
             for (const auto& reply : outcome.Lines)
                 Check(reply.find_first_of("\r\n") == std::string::npos);
-            // Whatever the commands did, the money adds up and never goes below zero.
-            const auto balance = world.store.Balance(world.ann);
-            Check(balance && *balance >= 0 && *balance == world.store.LedgerTotal(world.ann));
+            checkMoney();
             // Amounts read from any text must write back to the same value.
             if (const auto amount = ParseAmountText(*line);
                 amount && ParseAmountText(FormatAmountText(*amount)) != amount)
                 std::abort();
         }
     }
+    // The connection ends: the game settles what was left on the table.
+    if (const auto leaving = world.dispatcher.LeaveActiveGame(session))
+        leaving();
+    checkMoney();
     return 0;
 }

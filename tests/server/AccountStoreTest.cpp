@@ -7,6 +7,7 @@
 #include "tests/server/TempDir.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sqlite3.h>
@@ -161,13 +162,18 @@ TEST_P(EveryStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
     const auto ann = setup->CreateAccount("ann", "h", 1000000);
     constexpr int kTries = 150;
     std::atomic<int> applied {0};
+    std::atomic<int> busy {0};
     auto writer = [&](const std::string& name) {
         const auto store = Open();
         for (int i = 0; i < kTries; ++i) {
             const StoredRound round = store->LoadRound(ann, "bj");
-            if (store->CommitRound(ann, "bj", round.Version, name + std::to_string(i), -1, "bet")
-                == AccountStore::ChangeResult::Applied)
-                ++applied;
+            try {
+                if (store->CommitRound(ann, "bj", round.Version, name + std::to_string(i), -1, "bet")
+                    == AccountStore::ChangeResult::Applied)
+                    ++applied;
+            } catch (const StoreBusy&) {
+                ++busy;
+            }
         }
     };
     std::thread a(writer, "a");
@@ -178,6 +184,8 @@ TEST_P(EveryStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
     EXPECT_EQ(setup->LoadRound(ann, "bj").Version, applied.load());
     EXPECT_EQ(setup->Balance(ann), 1000000 - applied.load());
     EXPECT_EQ(setup->LedgerTotal(ann), 1000000 - applied.load());
+    // Writers of one process take turns: neither keeps the other out until its wait runs out.
+    EXPECT_EQ(busy.load(), 0);
     EXPECT_GE(applied.load(), kTries);
 }
 
@@ -256,6 +264,59 @@ TEST_F(AccountStoreTest, BringsAStoreOfTheFirstSchemaUpToDate)
     EXPECT_EQ(store.CommitRound(1, "bj", round.Version, "new round", 0, "test"),
         AccountStore::ChangeResult::Applied);
     EXPECT_EQ(store.LoadRound(1, "bj").State, "new round");
+}
+
+TEST_F(AccountStoreTest, AStoreLockedPastTheWaitIsBusyAndNothingOfTheCallApplies)
+{
+    SqliteAccountStore store(path, std::chrono::milliseconds(100));
+    const auto ann = store.CreateAccount("ann", "h", 1000);
+    // An operator's open write transaction, as sqlite3 on the command line would hold it.
+    sqlite3* operatorShell = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &operatorShell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(operatorShell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(store.CommitRound(ann, "bj", 0, "dealt", -100, "bet"), StoreBusy);
+    EXPECT_THROW(store.ChangeBalance(ann, 50, "credit"), StoreBusy);
+    EXPECT_THROW(store.InOneCommit([&] { store.ChangeBalance(ann, 50, "credit"); }), StoreBusy);
+    // Reads go on meanwhile, and see nothing of the refused calls.
+    EXPECT_EQ(store.Balance(ann), 1000);
+    EXPECT_EQ(store.LoadRound(ann, "bj").Version, 0);
+    sqlite3_exec(operatorShell, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(operatorShell);
+
+    // Let go, the same call simply applies.
+    EXPECT_EQ(store.CommitRound(ann, "bj", 0, "dealt", -100, "bet"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(store.Balance(ann), 900);
+    EXPECT_EQ(store.LedgerTotal(ann), 900);
+}
+
+TEST_F(AccountStoreTest, WritersOfThisProcessQueueBehindALongWriteOfIt)
+{
+    SqliteAccountStore holder(path);
+    const auto ann = holder.CreateAccount("ann", "h", 1000);
+    SqliteAccountStore waiter(path, std::chrono::milliseconds(100));
+    SqliteAccountStore patient(path);
+    std::promise<void> holding;
+    std::promise<void> letGo;
+    std::thread longWrite([&] {
+        holder.InOneCommit([&] {
+            holder.ChangeBalance(ann, -1, "first");
+            holding.set_value();
+            letGo.get_future().wait();
+        });
+    });
+    holding.get_future().wait();
+    // Past its wait behind a batch of this process, a write gives up with nothing applied...
+    EXPECT_THROW(waiter.ChangeBalance(ann, -10, "gave up"), StoreBusy);
+    // ...and one that may wait longer gets its turn once the batch is committed.
+    auto second = std::async(std::launch::async, [&] { return patient.ChangeBalance(ann, -2, "second"); });
+    letGo.set_value();
+    longWrite.join();
+    EXPECT_EQ(second.get(), AccountStore::ChangeResult::Applied);
+    const auto ledger = holder.RecentLedger(ann, 3);
+    ASSERT_EQ(ledger.size(), 3U);
+    EXPECT_EQ(ledger[0].Reason, "second");
+    EXPECT_EQ(ledger[1].Reason, "first");
+    EXPECT_EQ(holder.Balance(ann), 997);
 }
 
 TEST_F(AccountStoreTest, NamesTheFileWhenItCannotOpen)

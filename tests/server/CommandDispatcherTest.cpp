@@ -83,6 +83,47 @@ TEST(CommandDispatcherTest, GameCommandsAreStoreStepsThatMayChangeTheSession)
     EXPECT_EQ(session.AccountName, "changed on the store thread");
 }
 
+TEST(CommandDispatcherTest, LeavingAGameIsAStoreStepOverACopyOfTheSession)
+{
+    CommandDispatcher dispatcher;
+    std::vector<std::string> left;
+    dispatcher.RegisterGame("war", Answer("war started "));
+    dispatcher.RegisterGame("slot", Answer("slot started "));
+    dispatcher.RegisterGameLeave(
+        "war", [&](const SessionState& session) { left.push_back(session.AccountName + " left war"); });
+    SessionState session;
+    session.AccountId = 1;
+    session.AccountName = "ann";
+    RunToCompletion(dispatcher.Dispatch(session, "start=war"));
+
+    // Another game: the leave runs in the start's own store step, before the new game starts, never on the
+    // calling (event loop) step.
+    auto outcome = dispatcher.Dispatch(session, "start=slot");
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(session.ActiveGame, "slot");
+    ASSERT_TRUE(outcome.OnStore);
+    EXPECT_EQ(outcome.OnStore().Lines, Lines {"slot started slot"});
+    EXPECT_EQ(left, Lines {"ann left war"});
+
+    // The connection ends: the step works on what the session held, even once the session is gone.
+    RunToCompletion(dispatcher.Dispatch(session, "start=war"));
+    CommandOutcome::StoreStep leaving;
+    {
+        SessionState gone = session;
+        leaving = dispatcher.LeaveActiveGame(gone);
+        EXPECT_EQ(gone.ActiveGame, "");
+    }
+    ASSERT_TRUE(leaving);
+    leaving();
+    EXPECT_EQ(left, (Lines {"ann left war", "ann left war"}));
+    // A game without a leave handler, or a session never logged in, gives no step.
+    RunToCompletion(dispatcher.Dispatch(session, "start=slot"));
+    EXPECT_FALSE(dispatcher.LeaveActiveGame(session));
+    SessionState stranger;
+    stranger.ActiveGame = "war";
+    EXPECT_FALSE(dispatcher.LeaveActiveGame(stranger));
+}
+
 TEST(CommandDispatcherTest, RunToCompletionJoinsDeferredReplies)
 {
     CommandOutcome outcome {{"first"},

@@ -2,12 +2,15 @@
 // steps waiting together share one transaction.
 #include "server/GroupCommit.h"
 
+#include "server/SqliteAccountStore.h"
 #include "server/StoreLocation.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace korvella
 {
@@ -142,6 +145,44 @@ TEST_P(GroupCommitTest, AStepTheDatabaseRefusesIsRolledBackAndTheOthersRunAgainA
     // Run alone, the refused step's first call stands on its own like any other committed call.
     EXPECT_EQ(observer->LedgerTotal(ann), *observer->Balance(ann));
     EXPECT_EQ(observer->LoadRound(ann, "bj").Version, 3);
+}
+
+TEST(GroupCommitBusyTest, ABatchThatFindsTheStoreLockedTellsEachPlayerToTryAgain)
+{
+    TempDir dir;
+    const std::string path = (dir.Path() / "accounts.db").string();
+    SqliteAccountStore store(path, std::chrono::milliseconds(100));
+    const auto ann = store.CreateAccount("ann", "h", 100);
+    std::vector<std::string> logged;
+    std::mutex logMutex;
+    sqlite3* operatorShell = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &operatorShell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(operatorShell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::future<CommandOutcome>> replies;
+    {
+        GroupCommit commit(store, [&](std::string_view message) {
+            const std::lock_guard lock(logMutex);
+            logged.emplace_back(message);
+        });
+        for (int i = 0; i < 3; ++i) {
+            auto promise = std::make_shared<std::promise<CommandOutcome>>();
+            replies.push_back(promise->get_future());
+            commit.Submit(
+                [&store, ann] {
+                    store.ChangeBalance(ann, -1, "bet");
+                    return CommandOutcome {{"0:ok"}, {}, false};
+                },
+                [promise](CommandOutcome outcome) { promise->set_value(std::move(outcome)); });
+        }
+        for (auto& reply : replies)
+            EXPECT_EQ(reply.get().Lines, std::vector<std::string> {"1:Server busy, try again later"});
+    }
+    sqlite3_exec(operatorShell, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(operatorShell);
+    EXPECT_EQ(store.Balance(ann), 100);
+    EXPECT_EQ(store.LedgerTotal(ann), 100);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("busy"), std::string::npos) << logged.front();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/server/TlsTestClient.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 namespace korvella
@@ -243,6 +244,34 @@ TEST_F(WarServerTest, SettlesARoundThePlayerLeaves)
         EXPECT_TRUE(client->SendLine("start=war"));
         ExpectBalance(*client, c.balance);
     }
+}
+
+TEST_F(WarServerTest, ARoundLeftWhileTheStoreIsHeldIsSettledWithoutHoldingUpOthers)
+{
+    Stack("ann", {"91", "92", "T1"});
+    auto client = Player();
+    auto bystander = Player("low");
+    ASSERT_TRUE(client && bystander);
+    Ask(*client, "bet=10:6:0:0:0|2:0:0:0:0", 6);
+
+    // An operator's open write transaction, as sqlite3 on the command line would hold it.
+    sqlite3* operatorShell = nullptr;
+    ASSERT_EQ(sqlite3_open(ServerFiles {dir.Path()}.Store().c_str(), &operatorShell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(operatorShell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The player drops with box 1's war pending; the server settles the round when it notices.
+    client->Abandon();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Settling waits for the store; another player's keep-alive does not wait for it.
+    EXPECT_EQ(bystander->Ask("ping"), "pong");
+    EXPECT_EQ(bystander->Ask("lastbuild"), "0:1003");
+    sqlite3_exec(operatorShell, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(operatorShell);
+
+    // Let go in time, the round is settled: the war surrendered, the tie and box 2 paid.
+    client = Player();
+    ASSERT_TRUE(client);
+    ExpectBalance(*client, "1019.00");
+    EXPECT_EQ(client->Ask("fail"), "1:Not allowed now");
 }
 
 TEST_F(WarServerTest, SettlesARoundLeftOpenWhenTheServerWentAway)
