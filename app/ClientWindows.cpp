@@ -15,6 +15,7 @@
 #include "net/INetModule.h"
 #include "net/LoginViewer.h"
 #include "net/TitlePages.h"
+#include "update/ClientUpdate.h"
 #include "web/BrowserModule.h"
 
 namespace korvella
@@ -48,6 +49,8 @@ void TClientWindows::Create()
             if (Inet)
                 InstallLoginAndOptionsPages(*title, *Inet);
             InstallWebPages(*title, &form_->Window);
+            title->StartUpdate = MakeUpdateStarter({form_->DXDraw1, form_->Window,
+                [t = title.get()] { t->LeaveTitle(); }, [f = form_.get()] { f->Close(); }});
             return title;
         };
     if (Controller) {

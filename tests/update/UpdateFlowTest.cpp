@@ -266,6 +266,17 @@ TEST_F(UpdateFlowTest, CancelAtConsentEndsBeforeAnyTraffic)
     ExpectBuildAInPlace();
 }
 
+TEST_F(UpdateFlowTest, EscapeHidesTheWindowAndTheUpdateGoesOn)
+{
+    MakeForm();
+    form_->Show();
+    form_->FormKeyDown('a');
+    EXPECT_TRUE(form_->View().Visible);
+    form_->FormKeyDown(27);
+    EXPECT_FALSE(form_->View().Visible);
+    EXPECT_FALSE(host_.Ended);
+}
+
 TEST_F(UpdateFlowTest, ResumesAfterTheServerDiesMidTransferAndAcrossARestartOfTheClient)
 {
     Publish(MakePackage(Patches(), kPair, keys_.Secret));
