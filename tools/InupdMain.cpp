@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         std::cout << "Usage: inupd EXECUTABLE\n"
                      "Waits for the client EXECUTABLE to end, replaces it with tmp/me.tmp beside it (the\n"
                      "previous one is kept as EXECUTABLE.old and put back if the new one does not start),\n"
-                     "then starts the client. What happened is written to tmp/inupd.log beside it.\n"
+                     "then starts the client. What happened is appended to inupd.log beside it.\n"
                      "Exit status: 0 installed, 1 nothing installed, 2 wrong usage.\n";
         return 0;
     }
@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path executable = std::filesystem::absolute(argv[1]);
     const TInstallResult result = InstallUpdate(executable);
-    // We run hidden, after the client has ended: the log is where the player's support looks.
-    std::ofstream(executable.parent_path() / "tmp" / "inupd.log", std::ios::app) << result.Message << "\n";
+    // We run hidden, after the client has ended: the log is where the player's support looks. It lies
+    // beside the executable, since the client empties tmp/ once the new build has logged in.
+    std::ofstream(executable.parent_path() / "inupd.log", std::ios::app) << result.Message << "\n";
     std::cerr << "inupd: " << result.Message << "\n";
     std::string error;
     if (std::filesystem::exists(executable))
