@@ -5,7 +5,7 @@
 #include "app/MainProcedure.h"
 #include "app/Replay.h"
 #include "app/TController.h"
-#include "games/cards/BlackjackScreen.h"
+#include "games/cards/blackjack/BlackjackScreen.h"
 #include "games/cards/caribbean/CaribbeanScreen.h"
 #include "games/cards/war/WarScreen.h"
 #include "games/machines/roulette/RouletteScreen.h"
@@ -33,6 +33,11 @@ TClientWindows::~TClientWindows()
     if (Controller)
         Controller->MakeTitle = nullptr;
     replay_.reset();
+    // The games' handlers hold tables and their hosts, which stand on the window.
+    if (Controller)
+        for (auto type = static_cast<int>(ScreenType::CaribbeanPoker);
+             type <= static_cast<int>(ScreenType::War); ++type)
+            Controller->Game(static_cast<ScreenType>(type)) = {};
     form_.reset();
     MForm = nullptr;
 }
@@ -54,12 +59,12 @@ void TClientWindows::Create()
             return title;
         };
     if (Controller) {
-        Controller->Game(kBlackjackScreen) = MakeBlackjackScreen(*form_);
-        Controller->Game(kRouletteScreen) = MakeRouletteScreen(*form_);
-        Controller->Game(kVpokerScreen) = MakeVpokerScreen(*form_);
-        Controller->Game(kCaribbeanScreen) = MakeCaribbeanScreen(*form_);
-        Controller->Game(kWarScreen) = MakeWarScreen(*form_);
-        Controller->Game(kSlotScreen) = MakeSlotScreen(*form_);
+        Controller->Game(ScreenType::Blackjack) = MakeBlackjackScreen(*form_);
+        Controller->Game(ScreenType::Roulette) = MakeRouletteScreen(*form_);
+        Controller->Game(ScreenType::VideoPoker) = MakeVpokerScreen(*form_);
+        Controller->Game(ScreenType::CaribbeanPoker) = MakeCaribbeanScreen(*form_);
+        Controller->Game(ScreenType::War) = MakeWarScreen(*form_);
+        Controller->Game(ScreenType::SlotMachine) = MakeSlotScreen(*form_);
     }
     if (replayOptions_.Active())
         replay_ = std::make_unique<TReplay>(*form_, replayOptions_);

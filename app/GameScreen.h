@@ -5,10 +5,23 @@
 #include "platform/core/Input.h"
 #include "platform/video/Surface.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace korvella
 {
+
+// The controller's screens: none, the title, and the six games.
+enum class ScreenType : std::uint8_t {
+    None = 0,
+    Title = 3,
+    CaribbeanPoker = 4,
+    Roulette = 5,
+    Blackjack = 6,
+    VideoPoker = 7,
+    SlotMachine = 8,
+    War = 9,
+};
 
 struct TGameScreen {
     // The game's mouse handlers; either may be empty (video poker and the slot machine take no

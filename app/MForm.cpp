@@ -92,7 +92,7 @@ TMForm::~TMForm()
         // The title draws on our component: it goes before the component does.
         Controller->DropTitle();
         Controller->ExitButton = nullptr;
-        Controller->SetScreen(TController::kNoScreen);
+        Controller->SetScreen(ScreenType::None);
     }
     DXDraw1.Finalize();
 }
@@ -179,27 +179,27 @@ void TMForm::DXDraw1RestoreSurface()
     Fonts().DrawPlayerName();
     Fonts().DrawAccount();
     DXDraw1.Flip();
-    if (Controller && Controller->ScreenType == TController::kNoScreen)
-        Controller->SetScreen(TController::kTitleScreen);
+    if (Controller && Controller->ActiveScreen == ScreenType::None)
+        Controller->SetScreen(ScreenType::Title);
 }
 
 void TMForm::DXDraw1MouseMove(platform::ShiftState, int x, int y)
 {
-    if (Closing || !Controller || Controller->ScreenType == TController::kNoScreen)
+    if (Closing || !Controller || Controller->ActiveScreen == ScreenType::None)
         return;
     Controller->MouseMove(x, y);
 }
 
 void TMForm::DXDraw1MouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y)
 {
-    if (Closing || !Controller || Controller->ScreenType == TController::kNoScreen)
+    if (Closing || !Controller || Controller->ActiveScreen == ScreenType::None)
         return;
     Controller->MouseDown(button, shift, x, y);
 }
 
 void TMForm::DXDraw1MouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y)
 {
-    if (Closing || !Controller || Controller->ScreenType == TController::kNoScreen)
+    if (Closing || !Controller || Controller->ActiveScreen == ScreenType::None)
         return;
     Controller->MouseUp(button, shift, x, y);
 }
@@ -212,9 +212,9 @@ void TMForm::Timer_prcTimer()
 
 void TMForm::GLCdnrProgress()
 {
-    if (!Controller || !TController::IsGameScreen(Controller->ScreenType))
+    if (!Controller || !TController::IsGameScreen(Controller->ActiveScreen))
         return;
-    const TGameScreen& game = Controller->Game(Controller->ScreenType);
+    const TGameScreen& game = Controller->Game(Controller->ActiveScreen);
     if (game.Progress)
         game.Progress();
 }
@@ -245,11 +245,12 @@ void TMForm::DisplayChanged()
         --DisplayChangeAllowance;
 }
 
-bool TMForm::EnterGameScreen(std::uint8_t screenType)
+bool TMForm::EnterGameScreen(ScreenType screenType)
 {
     if (!Controller || !TController::IsGameScreen(screenType) || !Controller->Game(screenType).Wired())
         return false;
-    const int table = screenType - 3;
+    // The game tables' backgrounds are numbered 1..6 in screen type order.
+    const int table = static_cast<int>(screenType) - static_cast<int>(ScreenType::Title);
     const TGameScreen game = Controller->Game(screenType);
     Controller->SetScreen(screenType);
     try {
@@ -267,7 +268,7 @@ bool TMForm::EnterGameScreen(std::uint8_t screenType)
         Window.SetEnabled(true);
         ExitButton.SetShown(false);
         ShowBackground(0);
-        Controller->SetScreen(TController::kTitleScreen);
+        Controller->SetScreen(ScreenType::Title);
         return false;
     }
     return true;
@@ -277,7 +278,7 @@ void TMForm::ExitButtonClick()
 {
     if (!Controller)
         return;
-    const TGameScreen game = Controller->Game(Controller->ScreenType);
+    const TGameScreen game = Controller->Game(Controller->ActiveScreen);
     if (game.Busy && game.Busy()) {
         ExitButton.SetShown(true);
         return;
@@ -295,7 +296,7 @@ void TMForm::ReturnToTitle()
     ExitButton.SetShown(false);
     RedrawPanels();
     if (Controller)
-        Controller->SetScreen(TController::kTitleScreen);
+        Controller->SetScreen(ScreenType::Title);
 }
 
 void TMForm::LoadBackground(int n)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ExitButton.h"
+#include "app/GameScreen.h"
 #include "app/KeyBuffer.h"
 #include "platform/core/DrawingComponent.h"
 #include "platform/core/GameWindow.h"
@@ -65,7 +66,7 @@ public:
 
     // Screen type 4..9: shows the game's table, starts the game and shows the exit button.
     // A game that is not built yet is not entered (false). A failing entry returns to the title.
-    bool EnterGameScreen(std::uint8_t screenType);
+    bool EnterGameScreen(ScreenType screenType);
     void ExitButtonClick();
     void ReturnToTitle();
 

@@ -10,29 +10,29 @@ TController* Controller = nullptr;
 
 TController::~TController() = default;
 
-TGameScreen& TController::Game(std::uint8_t type)
+TGameScreen& TController::Game(ScreenType type)
 {
     if (!IsGameScreen(type)) {
         none_ = {};
         return none_;
     }
-    return games_[static_cast<std::size_t>(type - kFirstGame)];
+    return games_[static_cast<std::size_t>(type) - static_cast<std::size_t>(kFirstGame)];
 }
 
-void TController::SetScreen(std::uint8_t type)
+void TController::SetScreen(ScreenType type)
 {
-    if (type != kNoScreen && type != kTitleScreen && !IsGameScreen(type))
+    if (type != ScreenType::None && type != ScreenType::Title && !IsGameScreen(type))
         return;
     MouseMoveHandler = nullptr;
     MouseDownHandler = nullptr;
-    if (type == kNoScreen) {
-        ScreenType = kNoScreen;
+    if (type == ScreenType::None) {
+        ActiveScreen = ScreenType::None;
         return;
     }
-    if (type == kTitleScreen) {
+    if (type == ScreenType::Title) {
         // The type is set first: the title's fade and intro may process input meanwhile, and
         // that input must find the title, not the screen that was left.
-        ScreenType = kTitleScreen;
+        ActiveScreen = ScreenType::Title;
         if (ExitButton)
             ExitButton->SetShown(false);
         if (title_) {
@@ -47,16 +47,16 @@ void TController::SetScreen(std::uint8_t type)
     const TGameScreen& game = Game(type);
     MouseMoveHandler = game.MouseMove;
     MouseDownHandler = game.MouseDown;
-    ScreenType = type;
+    ActiveScreen = type;
 }
 
 void TController::MouseMove(int x, int y)
 {
-    if (ScreenType == kNoScreen)
+    if (ActiveScreen == ScreenType::None)
         return;
     if (ExitButton)
         ExitButton->MouseMove(x, y);
-    if (IsGameScreen(ScreenType) && MouseMoveHandler) {
+    if (IsGameScreen(ActiveScreen) && MouseMoveHandler) {
         const TMoveHandler handler = MouseMoveHandler; // the handler may switch the screen
         handler(x, y);
     }
@@ -64,11 +64,11 @@ void TController::MouseMove(int x, int y)
 
 void TController::MouseDown(platform::MouseButton button, platform::ShiftState, int x, int y)
 {
-    if (ScreenType == kNoScreen)
+    if (ActiveScreen == ScreenType::None)
         return;
     // Taken before the exit button acts: the game's handler gets this press even when the
     // exit button takes the player back to the title with it.
-    const bool toGame = IsGameScreen(ScreenType);
+    const bool toGame = IsGameScreen(ActiveScreen);
     const TDownHandler handler = MouseDownHandler;
     if (ExitButton)
         ExitButton->MouseDown(button, x, y);

@@ -26,23 +26,18 @@ public:
 class TController
 {
 public:
-    static constexpr std::uint8_t kNoScreen = 0;
-    static constexpr std::uint8_t kTitleScreen = 3;
-    static constexpr std::uint8_t kFirstGame = 4; // Caribbean poker
-    static constexpr std::uint8_t kLastGame = 9; // war
-
     using TMoveHandler = std::function<void(int x, int y)>;
     using TDownHandler = std::function<void(platform::MouseButton button, int x, int y)>;
 
-    TController() { SetScreen(kNoScreen); }
+    TController() { SetScreen(ScreenType::None); }
     ~TController();
     TController(const TController&) = delete;
     TController& operator=(const TController&) = delete;
 
-    // Clears both handlers, then: 0 drops all input; 3 resumes the title (making it and
-    // starting its intro the first time) and hides the exit button; 4..9 install that game's
-    // handlers. Other values are refused and change nothing.
-    void SetScreen(std::uint8_t type);
+    // Clears both handlers, then: None drops all input; Title resumes the title (making it and
+    // starting its intro the first time) and hides the exit button; a game installs that game's
+    // handlers. Values outside the enumeration are refused and change nothing.
+    void SetScreen(ScreenType type);
 
     // The exit button sees every move and press first; on a game screen the game's handlers
     // follow, even when the press also triggered the exit button.
@@ -51,16 +46,16 @@ public:
     // Releases belong to nobody.
     void MouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
 
-    // The game of screen type 4..9 (the others have none: an empty, unwired entry).
-    TGameScreen& Game(std::uint8_t type);
-    static bool IsGameScreen(std::uint8_t type) { return type >= kFirstGame && type <= kLastGame; }
+    // The game of a game's screen type (the others have none: an empty, unwired entry).
+    TGameScreen& Game(ScreenType type);
+    static bool IsGameScreen(ScreenType type) { return type >= kFirstGame && type <= kLastGame; }
 
     // The title, once it has been made.
     TTitleScreen* Title() const { return title_.get(); }
     // Drops the title (the main window's drawing component is going away).
     void DropTitle() { title_.reset(); }
 
-    std::uint8_t ScreenType = kNoScreen;
+    ScreenType ActiveScreen = ScreenType::None;
     TMoveHandler MouseMoveHandler;
     TDownHandler MouseDownHandler;
 
@@ -69,7 +64,11 @@ public:
     std::function<std::unique_ptr<TTitleScreen>()> MakeTitle;
 
 private:
-    std::array<TGameScreen, kLastGame - kFirstGame + 1> games_ {};
+    static constexpr ScreenType kFirstGame = ScreenType::CaribbeanPoker;
+    static constexpr ScreenType kLastGame = ScreenType::War;
+
+    std::array<TGameScreen, static_cast<std::size_t>(kLastGame) - static_cast<std::size_t>(kFirstGame) + 1>
+        games_ {};
     TGameScreen none_ {};
     std::unique_ptr<TTitleScreen> title_;
 };

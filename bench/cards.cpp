@@ -3,11 +3,13 @@
 // (target: 3 ms median), each beside a plain memory copy of the same area.
 #include "games/cards/TCardPainter.h"
 #include "games/cards/TCardTable.h"
+#include "games/host/TNullGameHost.h"
 #include "platform/core/FramePresenter.h"
 #include "platform/core/Letterbox.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,19 +101,27 @@ void BM_AnimationFrame(benchmark::State& state)
     std::vector<std::uint32_t> window(800u * 604u);
     const PixelTarget target {window.data(), 800, 800, 604};
     const Letterbox box(800, 604, 800, 604, ScaleMode::Sharp);
-    TCardTableContext context;
-    context.BackSurface = [&] { return &screen; };
-    context.Background = [&] { return &background; };
-    context.ReadPicture = [&](std::string_view entry) -> DecodeResult {
-        const auto it = pictures.find(entry);
-        if (it != pictures.end())
-            return it->second;
-        // Panel pictures: a plain block each.
-        return Gradient(400, 60);
+    // The quiet host, presenting every flip into a window-sized buffer.
+    class TPresentingHost final : public TNullGameHost
+    {
+    public:
+        std::function<void()> Present;
+        void Flip() override { Present(); }
+        platform::DecodeResult ReadPicture(std::string_view entry) override
+        {
+            if (const auto it = Pictures.find(entry); it != Pictures.end())
+                return it->second;
+            // Panel pictures: a plain block each.
+            return Gradient(400, 60);
+        }
     };
-    context.Flip
+    TPresentingHost host;
+    host.Screen = &screen;
+    host.BackgroundSurface = &background;
+    host.Pictures = pictures;
+    host.Present
         = [&] { presenter.Present(screen, screen.ClientRect(), target, box.Picture(), ScaleMode::Sharp); };
-    TCardTable table(BlackjackLayout(), context);
+    TCardTable table(BlackjackLayout(), host);
     if (!table.EnterTable().empty()) {
         state.SkipWithError("the table could not be entered");
         return;

@@ -427,7 +427,8 @@ void TTitle::DoGameChange(int game)
 {
     if (game < 1 || game > 6)
         return;
-    const auto screenType = static_cast<std::uint8_t>(game + 3);
+    // The chooser numbers the games 1..6 in screen type order.
+    const auto screenType = static_cast<ScreenType>(game + static_cast<int>(ScreenType::Title));
     // A game that is not built yet is not offered: the lobby stays as it is.
     if (!Controller || !Controller->Game(screenType).Wired())
         return;

@@ -2,24 +2,13 @@
 // machine the client also follows, and stores the new round with the money it moves in one transaction
 // before any reply goes out: a crash loses neither, and a restarted server resumes the round.
 //
-// Replies (card lists are "H<hand>(" + two-character card codes + ")", the dealer is hand 0):
-//   start=bj    "0:bj" with no round open, else "2:BJ DBL=<6 flags> [INS=<6 flags>] B1=<bet>..B6=<bet>
-//               H1(..)..H6(..) D(<up card>) CH=<current hand>"
-//   bets=a:b:c  "0:" + lists of boxes 6, 4, 2 with a bet + "H0(<up card>[<hole card>])"
-//   hit/double  "0:H<n>(<the hand's cards>)"
-//   split       "0:H<box>(<its new second card>)H<box-1>(<the new hand's second card>)"
-//   insurance=  "0:H0([<hole card>])"
-//   stand, surrender, newgame, exit: no reply.
-// The hole card travels only when it ends the round (a dealer blackjack); until then the client reads the
-// empty slot as no card. Whenever a step leaves no decision, the dealer's turn follows at once: "0:CH=0"
-// and "0:H0(<hole card><drawn cards>)".
+// The command and reply lines are built and read by games/cards/blackjack/BlackjackProtocol.h.
 #include "server/BlackjackCommands.h"
 
-#include "games/common/CardList.h"
+#include "games/cards/blackjack/BlackjackProtocol.h"
 #include "server/BlackjackRecord.h"
 #include "server/SecureRandom.h"
 
-#include <charconv>
 #include <map>
 
 namespace korvella
@@ -33,31 +22,6 @@ using Handler = CommandDispatcher::Handler;
 CommandOutcome Lines(std::vector<std::string> lines)
 {
     return {std::move(lines), {}, false};
-}
-
-std::string HandList(const TBlackjackRound& round, int hand)
-{
-    return CardListText(hand, round.Hand(hand).Held());
-}
-
-// "a:b:c" with each a whole number of digits only.
-template<std::size_t N> std::optional<std::array<int, N>> Numbers(std::string_view text, int high)
-{
-    std::array<int, N> values {};
-    for (std::size_t i = 0; i < N; ++i) {
-        const auto colon = text.find(':');
-        const bool last = i + 1 == N;
-        if (last != (colon == std::string_view::npos))
-            return std::nullopt;
-        const std::string_view part = text.substr(0, colon);
-        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string_view::npos)
-            return std::nullopt;
-        std::from_chars(part.data(), part.data() + part.size(), values[i]);
-        if (values[i] > high)
-            return std::nullopt;
-        text = last ? std::string_view {} : text.substr(colon + 1);
-    }
-    return values;
 }
 
 // One command's work on one account's blackjack.
@@ -114,8 +78,8 @@ public:
         if (round.Step != TRoundStep::DealerTurn)
             return;
         round.PlayDealer(round.DealerCards[1], Cards());
-        lines.emplace_back("0:CH=0");
-        lines.push_back("0:" + CardListText(0, round.DealerHeld().subspan(1)));
+        for (auto& line : DealerReplies(round))
+            lines.push_back(std::move(line));
         delta += round.SettlementTotal();
         round.Reset();
     }
@@ -153,28 +117,6 @@ CommandOutcome Refuse(std::string_view reply)
     return Lines({std::string(reply)});
 }
 
-std::string Flags(const TBlackjackRound& round, bool TBlackjackHand::*flag)
-{
-    std::string text;
-    for (int h = 1; h <= kBlackjackHands; ++h)
-        text += round.Hand(h).*flag ? '1' : '0';
-    return text;
-}
-
-// The "2:" line the client restores an unfinished round from. It starts "2:BJ" so that a hand list the
-// client looks for and does not find reads as no card.
-std::string ResumeLine(const TBlackjackRound& round)
-{
-    std::string text = "2:BJ DBL=" + Flags(round, &TBlackjackHand::Doubled);
-    if (round.InsuranceState == 2)
-        text += " INS=" + Flags(round, &TBlackjackHand::Insured);
-    for (int h = 1; h <= kBlackjackHands; ++h)
-        text += " B" + std::to_string(h) + "=" + std::to_string(round.Hand(h).Bet);
-    for (int h = 1; h <= kBlackjackHands; ++h)
-        text += " " + HandList(round, h);
-    return text + " D(" + CardCode(round.DealerCards[0]) + ") CH=" + std::to_string(round.CurrentHand);
-}
-
 template<typename Work> Handler RoundCommand(BlackjackServices& services, std::string_view reason, Work work)
 {
     return [&services, reason, work](SessionState& session, std::string_view argument) {
@@ -195,25 +137,19 @@ Refusal Bets(Table& table, std::string_view argument)
     TBlackjackRound& round = table.Round();
     if (round.Step != TRoundStep::Betting)
         return kBlackjackOutOfTurn;
-    const auto bets = Numbers<3>(argument, kMaxBoxBet);
+    const auto bets = ParseBetsArgument(argument);
     if (!bets || !TBlackjackRound::ValidBets(*bets))
         return kBlackjackBadValue;
     const Amount stake = WholeUnits(TBlackjackRound::BetsTotal(*bets));
     if (!table.Affords(stake))
         return kBlackjackNoMoney;
     table.ReshuffleAtCutCard();
-    round.Deal({(*bets)[0], (*bets)[1], (*bets)[2]}, table.Cards());
+    round.Deal(*bets, table.Cards());
     table.Move(-stake);
 
     const bool dealerBlackjack = round.Step == TRoundStep::DealerTurn
         && HandTotals(std::span<const TCardValue>(round.DealerCards.data(), 2)).Total() == kBlackjack;
-    std::string reply = "0:";
-    for (int box = kBlackjackHands; box >= 2; box -= 2)
-        if (round.Hand(box).Bet > 0)
-            reply += HandList(round, box);
-    reply += "H0(" + CardCode(round.DealerCards[0]) + (dealerBlackjack ? CardCode(round.DealerCards[1]) : "")
-        + ")";
-    table.Reply(std::move(reply));
+    table.Reply(DealReply(round, dealerBlackjack));
     return std::nullopt;
 }
 
@@ -232,7 +168,7 @@ Refusal Hit(Table& table, bool doubling)
     } else if (!round.Hit(table.Cards())) {
         return kBlackjackOutOfTurn;
     }
-    table.Reply("0:" + HandList(round, hand));
+    table.Reply(HandReply(round, hand));
     return std::nullopt;
 }
 
@@ -247,24 +183,23 @@ Refusal Split(Table& table)
         return kBlackjackNoMoney;
     round.Split(table.Cards());
     table.Move(-stake);
-    table.Reply("0:" + CardListText(right, std::span<const TCardValue>(&round.Hand(right).Cards[1], 1))
-        + CardListText(right - 1, std::span<const TCardValue>(&round.Hand(right - 1).Cards[1], 1)));
+    table.Reply(SplitReply(round, right));
     return std::nullopt;
 }
 
 Refusal Insurance(Table& table, std::string_view argument)
 {
     TBlackjackRound& round = table.Round();
-    if (round.InsuranceState != 1 || round.Step != TRoundStep::PlayerTurn)
+    if (round.InsuranceState != TInsuranceState::Offered || round.Step != TRoundStep::PlayerTurn)
         return kBlackjackOutOfTurn;
     // Hand 6's flag first, then hands 4 and 2.
-    const auto flags = Numbers<3>(argument, 1);
-    if (!flags)
+    const auto answers = ParseInsuranceArgument(argument);
+    if (!answers)
         return kBlackjackBadValue;
     std::array<bool, kBlackjackHands + 1> insured {};
-    insured[6] = (*flags)[0] == 1;
-    insured[4] = (*flags)[1] == 1;
-    insured[2] = (*flags)[2] == 1;
+    insured[6] = (*answers)[0];
+    insured[4] = (*answers)[1];
+    insured[2] = (*answers)[2];
     Amount stake = 0;
     for (int h = 1; h <= kBlackjackHands; ++h)
         if (insured[static_cast<std::size_t>(h)])
@@ -276,7 +211,7 @@ Refusal Insurance(Table& table, std::string_view argument)
     round.ResolveInsurance(round.DealerCards[1]);
     table.Move(-stake);
     const bool dealerBlackjack = round.Step == TRoundStep::DealerTurn;
-    table.Reply("0:H0(" + (dealerBlackjack ? CardCode(round.DealerCards[1]) : std::string()) + ")");
+    table.Reply(InsuranceReply(round, dealerBlackjack));
     return std::nullopt;
 }
 
@@ -289,29 +224,29 @@ void RegisterBlackjack(CommandDispatcher& dispatcher, BlackjackServices& service
         if (!table.Load())
             return Refuse(kBlackjackDamaged);
         if (table.Round().Step == TRoundStep::Betting)
-            return Lines({"0:bj"});
-        return Lines({ResumeLine(table.Round())});
+            return Lines({std::string(kStartReply)});
+        return Lines({ResumeLine(ResumeOf(table.Round()))});
     };
 
     const std::string game(kBlackjackGame);
     dispatcher.RegisterGame(game, std::move(start));
     std::map<std::string, Handler> commands;
-    commands["bets="] = RoundCommand(services, "blackjack bet", Bets);
-    commands["hit"] = RoundCommand(
+    commands[std::string(kBetsKey)] = RoundCommand(services, "blackjack bet", Bets);
+    commands[std::string(kHitCommand)] = RoundCommand(
         services, "blackjack hit", [](Table& table, std::string_view) { return Hit(table, false); });
-    commands["double"] = RoundCommand(
+    commands[std::string(kDoubleCommand)] = RoundCommand(
         services, "blackjack double", [](Table& table, std::string_view) { return Hit(table, true); });
-    commands["split"] = RoundCommand(
+    commands[std::string(kSplitCommand)] = RoundCommand(
         services, "blackjack split", [](Table& table, std::string_view) { return Split(table); });
-    commands["insurance="] = RoundCommand(services, "blackjack insurance", Insurance);
-    commands["stand"]
+    commands[std::string(kInsuranceKey)] = RoundCommand(services, "blackjack insurance", Insurance);
+    commands[std::string(kStandCommand)]
         = RoundCommand(services, "blackjack stand", [](Table& table, std::string_view) -> Refusal {
               if (!table.Round().CanDecide())
                   return kBlackjackOutOfTurn;
               table.Round().Stand();
               return std::nullopt;
           });
-    commands["surrender"]
+    commands[std::string(kSurrenderCommand)]
         = RoundCommand(services, "blackjack surrender", [](Table& table, std::string_view) -> Refusal {
               const auto refund = table.Round().Surrender();
               if (!refund)
@@ -320,7 +255,7 @@ void RegisterBlackjack(CommandDispatcher& dispatcher, BlackjackServices& service
               return std::nullopt;
           });
     // A settled round is already cleared; a round in play is never thrown away.
-    commands["newgame"] = [&services](SessionState& session, std::string_view) {
+    commands[std::string(kNewGameCommand)] = [&services](SessionState& session, std::string_view) {
         Table table(services, session);
         if (!table.Load())
             return Refuse(kBlackjackDamaged);
@@ -329,7 +264,7 @@ void RegisterBlackjack(CommandDispatcher& dispatcher, BlackjackServices& service
         return CommandOutcome {};
     };
     // Leaving the table keeps an unfinished round for the next "start=bj".
-    commands["exit"] = [](SessionState&, std::string_view) { return CommandOutcome {}; };
+    commands[std::string(kExitCommand)] = [](SessionState&, std::string_view) { return CommandOutcome {}; };
     for (auto& [key, handler] : commands)
         dispatcher.RegisterGameCommand(game, key, std::move(handler));
 }

@@ -33,8 +33,8 @@ std::string BlackjackRecord::Save() const
     while (dealerCards < kMaxHandCards && IsFace(Round.DealerCards[static_cast<std::size_t>(dealerCards)]))
         ++dealerCards;
     std::string text = std::string(kVersion) + " step=" + std::to_string(static_cast<int>(Round.Step))
-        + " cur=" + std::to_string(Round.CurrentHand) + " ins=" + std::to_string(Round.InsuranceState)
-        + " dc=" + std::to_string(Round.DealerCount)
+        + " cur=" + std::to_string(Round.CurrentHand) + " ins="
+        + std::to_string(static_cast<int>(Round.InsuranceState)) + " dc=" + std::to_string(Round.DealerCount)
         + " dealer=" + CardCodes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
     for (int h = 1; h <= kBlackjackHands; ++h) {
         const TBlackjackHand& hand = Round.Hand(h);
@@ -63,7 +63,7 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
     auto shoe = TShoe::Load(*shoeText);
     const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
     const auto currentValue = RecordNumber(*current, 0, kRestartHand);
-    const auto insuranceValue = RecordNumber(*insurance, 0, 2);
+    const auto insuranceValue = RecordNumber(*insurance, 0, static_cast<int>(TInsuranceState::Decided));
     const auto dealerCountValue = RecordNumber(*dealerCount, 0, kMaxHandCards);
     if (!shoe || !stepValue || !currentValue || !insuranceValue || !dealerCountValue)
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
     TBlackjackRound& round = record.Round;
     round.Step = static_cast<TRoundStep>(*stepValue);
     round.CurrentHand = *currentValue;
-    round.InsuranceState = *insuranceValue;
+    round.InsuranceState = static_cast<TInsuranceState>(*insuranceValue);
     int dealerCards = 0;
     if (!ReadCodes(*dealer, round.DealerCards, dealerCards) || *dealerCountValue > dealerCards)
         return std::nullopt;

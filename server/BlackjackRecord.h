@@ -1,7 +1,7 @@
 // One account's blackjack as the server stores it between commands: the round and the shoe.
 #pragma once
 
-#include "games/cards/TBlackjackRound.h"
+#include "games/cards/blackjack/TBlackjackRound.h"
 #include "games/common/Deck.h"
 
 #include <optional>

@@ -3,7 +3,6 @@
 
 #include "games/cards/CardGeometry.h"
 #include "games/cards/Chips.h"
-#include "games/cards/WaitMs.h"
 #include "games/common/CardList.h"
 #include "toolkit/Fonts.h"
 
@@ -25,59 +24,55 @@ constexpr Rect kAnimatedArea {0, 0, kScreenWidth, kAnimatedRows};
 
 Surface& Fallback()
 {
-    // Only reached when a context forgot its surfaces; drawing then goes nowhere visible.
+    // Only reached while the host has no window; drawing then goes nowhere visible.
     static Surface fallback(kScreenWidth, kScreenHeight);
     return fallback;
 }
 
 } // namespace
 
-TCardTable::TCardTable(const TTableLayout& layout, TCardTableContext context)
+TCardTable::TCardTable(const TTableLayout& layout, TCardTableHost& host)
     : layout_(layout)
-    , context_(std::move(context))
+    , host_(host)
     , panel_(layout.Panel)
 {
 }
 
 Surface& TCardTable::Screen()
 {
-    Surface* screen = context_.BackSurface ? context_.BackSurface() : nullptr;
+    Surface* screen = host_.BackSurface();
     return screen ? *screen : Fallback();
 }
 
 Surface& TCardTable::Background()
 {
-    Surface* background = context_.Background ? context_.Background() : nullptr;
+    Surface* background = host_.Background();
     return background ? *background : Fallback();
 }
 
 void TCardTable::Flip()
 {
-    if (context_.Flip)
-        context_.Flip();
+    host_.Flip();
 }
 
 void TCardTable::Wait(std::uint32_t ms)
 {
-    if (context_.Wait)
-        context_.Wait(ms);
-    else
-        WaitMs(ms);
+    host_.Wait(ms);
 }
 
 int TCardTable::Speed() const
 {
-    return context_.AnimationSpeed ? context_.AnimationSpeed() : 80;
+    return host_.AnimationSpeed();
 }
 
 bool TCardTable::Shadows() const
 {
-    return context_.CardShadows ? context_.CardShadows() : true;
+    return host_.CardShadows();
 }
 
 platform::StretchFilter TCardTable::CardFilter() const
 {
-    const bool smooth = context_.SmoothCards ? context_.SmoothCards() : true;
+    const bool smooth = host_.SmoothCards();
     if (layout_.NearestWhileAnimating && animating_ && !smooth)
         return platform::StretchFilter::Nearest;
     return platform::StretchFilter::Linear;
@@ -86,11 +81,11 @@ platform::StretchFilter TCardTable::CardFilter() const
 std::string TCardTable::EnterTable()
 {
     FreeTable();
-    // 1. Music.
-    if (context_.MusicOn && context_.MusicOn() && context_.PlaySound)
-        context_.PlaySound("s_back" + std::to_string(layout_.MusicNumber), 1);
+    // Music.
+    if (host_.MusicOn())
+        host_.PlaySound("s_back" + std::to_string(layout_.MusicNumber), TSoundMode::Loop);
 
-    // 2-3. Fresh state, pictures and the snapshot.
+    // Fresh state, pictures and the snapshot.
     CardAngle = 0;
     FlipProgress = 0;
     ShadowOffset = 0;
@@ -101,11 +96,7 @@ std::string TCardTable::EnterTable()
     arrowBoxes_.clear();
     arrowRects_.clear();
     panel_ = TButtonPanel(layout_.Panel);
-    auto reader = [this](std::string_view entry) {
-        if (!context_.ReadPicture)
-            return platform::DecodeResult::Failure(std::string(entry) + ": no archive to read from");
-        return context_.ReadPicture(entry);
-    };
+    auto reader = [this](std::string_view entry) { return host_.ReadPicture(entry); };
     std::string errors = painter_.Load(reader);
     errors += panel_.Load(reader);
     auto readOne = [&](std::string_view entry) {
@@ -129,19 +120,18 @@ std::string TCardTable::EnterTable()
         panel_.Free();
         shoePicture_ = Bitmap32();
         arrow_ = Bitmap32();
-        if (context_.StopSound)
-            context_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
+        host_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
         return errors;
     }
     snapshot_.SetSize(kScreenWidth, kScreenHeight);
     entered_ = true;
 
-    // 4. The shoe, in a new order every time.
+    // The shoe, in a new order every time.
     if (layout_.UsesShoe) {
         shoe_.Shuffle(random_);
     }
 
-    // 5. The tray becomes part of the background.
+    // The tray becomes part of the background.
     DrawChipTray();
     Surface& screen = Screen();
     Background().CopyRect(Background().ClientRect(), screen);
@@ -152,8 +142,8 @@ std::string TCardTable::EnterTable()
 bool TCardTable::StartSession()
 {
     Online = false;
-    if (context_.LoggedIn && context_.LoggedIn()) {
-        if (!context_.SendCommand || !context_.SendCommand(std::string(layout_.StartCommand)))
+    if (host_.LoggedIn()) {
+        if (!host_.SendCommand(std::string(layout_.StartCommand)))
             return false;
         Online = true;
     }
@@ -164,27 +154,23 @@ void TCardTable::LeaveTable(const std::function<void()>& returnBets)
 {
     if (!entered_)
         return;
-    // 1. No more ticks into a table that is going away.
-    if (context_.SetGameTick)
-        context_.SetGameTick(false);
-    // 2. Tell the server; the table stays as it is, without arrow or buttons, under the message.
+    // No more ticks into a table that is going away.
+    host_.SetGameTick(false);
+    // Tell the server; the table stays as it is, without arrow or buttons, under the message.
     if (Online) {
-        if (context_.SendCommand)
-            context_.SendCommand("exit");
+        host_.SendCommand("exit");
         ShowArrow(false);
         ClearButtons();
         DrawButtons();
-        if (context_.ShowLeaveMessage)
-            context_.ShowLeaveMessage();
+        host_.DrawMessage(host_.Text("inf8"));
         Flip();
     }
-    // 3. Bets still on the table go back as the game's rules say.
+    // Bets still on the table go back as the game's rules say.
     if (returnBets)
         returnBets();
-    // 4. Free everything, stop the music, fade out.
+    // Free everything, stop the music, fade out.
     FreeTable();
-    if (context_.FadeOut)
-        context_.FadeOut(500);
+    host_.FadeOut(500);
 }
 
 void TCardTable::FreeTable()
@@ -200,8 +186,7 @@ void TCardTable::FreeTable()
     shoePicture_ = Bitmap32();
     arrow_ = Bitmap32();
     snapshot_ = Surface();
-    if (context_.StopSound)
-        context_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
+    host_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
 }
 
 Rect TCardTable::DrawCard(TPoint centre, TCardValue card, bool shadow, bool faceDown)
@@ -225,8 +210,8 @@ void TCardTable::DrawChipStack(long long amount, TPoint box)
     const TPoint s = ProjectPoint(base);
     Surface& screen = Screen();
     screen.CopyRect(Rect {s.X - 20, s.Y - 75, s.X + 60, s.Y + 15}, Background());
-    if (amount > 0 && context_.Fonts)
-        context_.Fonts->DrawBetDigits(s.X + 22, s.Y - 20, screen, "$" + std::to_string(amount));
+    if (TFonts* fonts = host_.Fonts(); amount > 0 && fonts)
+        fonts->DrawBetDigits(s.X + 22, s.Y - 20, screen, "$" + std::to_string(amount));
     for (std::size_t k = 1; k <= chips.size(); ++k)
         DrawChip(StackChipPosition(base, static_cast<int>(k)), chips[k - 1]);
 }
@@ -254,13 +239,12 @@ void TCardTable::RestoreLastCard()
 
 void TCardTable::FlipCard(TPoint centre, TCardValue card, bool& faceDown)
 {
-    // 1. The table as it is now, without the card's old picture changing under us.
+    // The table as it is now, without the card's old picture changing under us.
     CardAngle = 0;
     SnapshotRows();
-    if (context_.PlaySound)
-        context_.PlaySound("e_cardBack", 0);
+    host_.PlaySound("e_cardBack", TSoundMode::Once);
     animating_ = true;
-    // 2-3. Frame by frame: narrow the old face to an edge, widen the new one.
+    // Frame by frame: narrow the old face to an edge, widen the new one.
     for (const int p : FlipProgressSteps(Speed())) {
         FlipProgress = p;
         ShadowOffset = FlipShadowOffset(p);
@@ -272,7 +256,7 @@ void TCardTable::FlipCard(TPoint centre, TCardValue card, bool& faceDown)
         Flip();
         Wait(1);
     }
-    // 4.
+    // Turned: the card lies the other way up.
     animating_ = false;
     faceDown = !faceDown;
     FlipProgress = 0;
@@ -282,7 +266,7 @@ void TCardTable::FlipCard(TPoint centre, TCardValue card, bool& faceDown)
 void TCardTable::DealCard(
     int slot, bool toDealer, TPoint target, TCardValue card, bool& faceDown, bool staysFaceDown)
 {
-    // 1-2. The flight: from the shoe's mouth, turning level as it goes.
+    // The flight: from the shoe's mouth, turning level as it goes.
     const int n = DealStepCount(slot, toDealer, Speed());
     double x = layout_.DealStart.X;
     double y = layout_.DealStart.Y;
@@ -292,16 +276,15 @@ void TCardTable::DealCard(
     CardAngle = layout_.DealStartAngle;
     faceDown = true;
 
-    // 3. The shoe shows while the card leaves it.
+    // The shoe shows while the card leaves it.
     SnapshotRows();
     if (!shoePicture_.Empty())
         shoePicture_.WriteTo(Screen(), kShoeScreenPosition.X, kShoeScreenPosition.Y);
     Flip();
     Wait(25);
-    if (context_.PlaySound)
-        context_.PlaySound("e_card", 0);
+    host_.PlaySound("e_card", TSoundMode::Once);
 
-    // 4. Frame by frame, the shadow shrinking as the card comes down.
+    // Frame by frame, the shadow shrinking as the card comes down.
     animating_ = true;
     for (int f = 1; f <= n + 1; ++f) {
         ShadowOffset = DealShadowOffset(n, f);
@@ -317,7 +300,7 @@ void TCardTable::DealCard(
     }
     animating_ = false;
 
-    // 5. Landed: turned face up, or left lying face down.
+    // Landed: turned face up, or left lying face down.
     CardAngle = 0;
     ShadowOffset = 0;
     if (staysFaceDown) {

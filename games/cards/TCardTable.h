@@ -6,10 +6,10 @@
 
 #include "games/cards/TButtonPanel.h"
 #include "games/cards/TCardPainter.h"
-#include "games/cards/TCardTableContext.h"
 #include "games/cards/TableLayout.h"
 #include "games/common/CardValue.h"
 #include "games/common/Deck.h"
+#include "games/host/TGameHost.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/Surface.h"
 
@@ -37,12 +37,13 @@ inline constexpr int kStackLift = 60;
 class TCardTable
 {
 public:
-    TCardTable(const TTableLayout& layout, TCardTableContext context);
+    // The host outlives the table.
+    TCardTable(const TTableLayout& layout, TCardTableHost& host);
     TCardTable(const TCardTable&) = delete;
     TCardTable& operator=(const TCardTable&) = delete;
 
     const TTableLayout& Layout() const { return layout_; }
-    TCardTableContext& Context() { return context_; }
+    TCardTableHost& Host() { return host_; }
 
     // --- Entering and leaving ---------------------------------------------------------------
     // Music (when on), the pictures, the snapshot, a fresh shuffled shoe (blackjack and war),
@@ -137,7 +138,7 @@ private:
     int Speed() const;
 
     const TTableLayout& layout_;
-    TCardTableContext context_;
+    TCardTableHost& host_;
     TCardPainter painter_;
     TButtonPanel panel_;
     TSeededRandom random_;

@@ -63,6 +63,8 @@ public:
     virtual bool ReplyLost() = 0;
     // The server's balance ("account").
     virtual Amount GetAccount() = 0;
+    // The logged-in player's name (empty when none).
+    virtual std::string PlayerName() = 0;
 
     // --- The balance and the message line --------------------------------------------------------
     virtual Amount Balance() = 0;

@@ -41,6 +41,7 @@ public:
     std::string ReadReply() override;
     bool ReplyLost() override { return Lost; }
     Amount GetAccount() override { return ServerBalance; }
+    std::string PlayerName() override { return Player; }
     Amount Balance() override { return Money; }
     void SetBalance(Amount balance) override { Money = balance; }
     void DrawAccount() override { }
@@ -68,6 +69,7 @@ public:
     std::deque<std::string> Replies;
     bool Lost = false;
     Amount ServerBalance = 0;
+    std::string Player;
     Amount Money = 0;
 
     // What happened: commands sent, sounds as "name:mode" and "stop name", messages shown, and

@@ -2,7 +2,7 @@
 // what the page promises is what the tables pay.
 #include "server/web/RulesPage.h"
 
-#include "games/cards/BlackjackRules.h"
+#include "games/cards/blackjack/BlackjackRules.h"
 #include "games/cards/caribbean/CaribbeanRules.h"
 #include "games/cards/war/WarRules.h"
 #include "games/machines/roulette/RouletteRules.h"

@@ -41,11 +41,12 @@ protected:
         controller_.ExitButton = &exitButton_;
         controller_.MakeTitle = [this] { return std::make_unique<FakeTitle>(log_); };
         exitButton_.OnClick = [this] { log_.push_back("exit"); };
-        for (std::uint8_t type = TController::kFirstGame; type <= TController::kLastGame; ++type) {
+        for (int number = 4; number <= 9; ++number) {
+            const auto type = static_cast<ScreenType>(number);
             TGameScreen& game = controller_.Game(type);
-            const std::string name = std::to_string(type);
+            const std::string name = std::to_string(number);
             game.Enter = [] {};
-            if (type != 7 && type != 8)
+            if (type != ScreenType::VideoPoker && type != ScreenType::SlotMachine)
                 game.MouseMove = [this, name](int x, int y) {
                     log_.push_back("move" + name + " " + std::to_string(x) + "," + std::to_string(y));
                 };
@@ -74,11 +75,11 @@ TEST_F(ControllerTest, NoScreenDropsAllInputEvenForTheExitButton)
 
 TEST_F(ControllerTest, TitleIsMadeOnceThenResumed)
 {
-    controller_.SetScreen(3);
-    controller_.SetScreen(6);
-    controller_.SetScreen(3);
+    controller_.SetScreen(ScreenType::Title);
+    controller_.SetScreen(ScreenType::Blackjack);
+    controller_.SetScreen(ScreenType::Title);
     EXPECT_EQ(log_, (std::vector<std::string> {"intro", "resume"}));
-    EXPECT_EQ(controller_.ScreenType, 3);
+    EXPECT_EQ(controller_.ActiveScreen, ScreenType::Title);
     EXPECT_FALSE(controller_.MouseMoveHandler);
     // On the title the game handlers get nothing.
     controller_.MouseDown(MouseButton::Left, ShiftState::Left, 10, 10);
@@ -87,7 +88,7 @@ TEST_F(ControllerTest, TitleIsMadeOnceThenResumed)
 
 TEST_F(ControllerTest, ExitClickReachesTheButtonAndTheGame)
 {
-    controller_.SetScreen(6);
+    controller_.SetScreen(ScreenType::Blackjack);
     exitButton_.SetShown(true);
     controller_.MouseMove(kInsideX, kInsideY);
     ASSERT_TRUE(exitButton_.Highlighted());
@@ -98,15 +99,15 @@ TEST_F(ControllerTest, ExitClickReachesTheButtonAndTheGame)
 
 TEST_F(ControllerTest, MachinesTakeNoMovesSoMovingOnlyLightsTheExitButton)
 {
-    for (std::uint8_t type : {7, 8}) {
+    for (const ScreenType type : {ScreenType::VideoPoker, ScreenType::SlotMachine}) {
         log_.clear();
         controller_.SetScreen(type);
         exitButton_.SetShown(true);
         controller_.MouseMove(kInsideX, kInsideY);
-        EXPECT_TRUE(exitButton_.Highlighted()) << int(type);
+        EXPECT_TRUE(exitButton_.Highlighted()) << static_cast<int>(type);
         controller_.MouseMove(100, 100);
-        EXPECT_FALSE(exitButton_.Highlighted()) << int(type);
-        EXPECT_TRUE(log_.empty()) << int(type);
+        EXPECT_FALSE(exitButton_.Highlighted()) << static_cast<int>(type);
+        EXPECT_TRUE(log_.empty()) << static_cast<int>(type);
         controller_.MouseDown(MouseButton::Left, ShiftState::Left, 100, 100);
         EXPECT_EQ(log_.size(), 1u) << "presses still reach the machine";
     }
@@ -133,7 +134,7 @@ TEST_F(ControllerTest, ExitButtonBoundsAreExclusiveAndItDrawsOverTheBackground)
 
 TEST_F(ControllerTest, HiddenOrUnlitButtonIgnoresPresses)
 {
-    controller_.SetScreen(4);
+    controller_.SetScreen(ScreenType::CaribbeanPoker);
     controller_.MouseDown(MouseButton::Left, ShiftState::Left, kInsideX, kInsideY); // hidden
     exitButton_.SetShown(true);
     controller_.MouseDown(MouseButton::Left, ShiftState::Left, kInsideX, kInsideY); // not lit yet
@@ -143,18 +144,19 @@ TEST_F(ControllerTest, HiddenOrUnlitButtonIgnoresPresses)
 
 TEST_F(ControllerTest, UnknownScreenTypesChangeNothing)
 {
-    controller_.SetScreen(6);
-    for (std::uint8_t type : {1, 2, 10, 255}) {
+    controller_.SetScreen(ScreenType::Blackjack);
+    for (const int number : {1, 2, 10, 255}) {
+        const auto type = static_cast<ScreenType>(number);
         controller_.SetScreen(type);
-        EXPECT_EQ(controller_.ScreenType, 6) << int(type);
-        EXPECT_TRUE(controller_.MouseDownHandler) << int(type);
-        EXPECT_FALSE(controller_.Game(type).Wired()) << int(type);
+        EXPECT_EQ(controller_.ActiveScreen, ScreenType::Blackjack) << static_cast<int>(type);
+        EXPECT_TRUE(controller_.MouseDownHandler) << static_cast<int>(type);
+        EXPECT_FALSE(controller_.Game(type).Wired()) << static_cast<int>(type);
     }
 }
 
 TEST_F(ControllerTest, ReleasesAreRoutedToNobody)
 {
-    controller_.SetScreen(9);
+    controller_.SetScreen(ScreenType::War);
     controller_.MouseUp(MouseButton::Left, ShiftState::None, 5, 5);
     EXPECT_TRUE(log_.empty());
 }

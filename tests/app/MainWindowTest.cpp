@@ -34,7 +34,7 @@ protected:
     MainWindowTest()
     {
         Controller->MakeTitle = [this] { return std::make_unique<FakeTitle>(log_); };
-        TGameScreen& blackjack = Controller->Game(6);
+        TGameScreen& blackjack = Controller->Game(ScreenType::Blackjack);
         blackjack.Enter = [this] { log_.push_back("enter"); };
         blackjack.Leave = [this] { log_.push_back("leave"); };
         blackjack.Busy = [this] { return busy_; };
@@ -51,11 +51,11 @@ TEST_F(MainWindowTest, InputBeforeTheFirstRestoreReachesNobodyThenTheTitleStarts
     Move(kExitX, kExitY);
     Press(kExitX, kExitY);
     EXPECT_FALSE(Form().ExitButton.Highlighted());
-    EXPECT_EQ(Controller->ScreenType, TController::kNoScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::None);
     Form().ExitButton.SetShown(false);
 
     Form().Start();
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_EQ(log_, (std::vector<std::string> {"intro"}));
     EXPECT_TRUE(Form().Window.Visible());
     ASSERT_NE(Form().Background(0), nullptr);
@@ -65,8 +65,8 @@ TEST_F(MainWindowTest, InputBeforeTheFirstRestoreReachesNobodyThenTheTitleStarts
 TEST_F(MainWindowTest, GameScreenShowsItsTableAndTheExitButtonLeadsBack)
 {
     Form().Start();
-    ASSERT_TRUE(Form().EnterGameScreen(6));
-    EXPECT_EQ(Controller->ScreenType, 6);
+    ASSERT_TRUE(Form().EnterGameScreen(ScreenType::Blackjack));
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Blackjack);
     ASSERT_NE(Form().Background(3), nullptr);
     EXPECT_EQ(Form().CurrentBackground, Form().Background(3));
     EXPECT_EQ(Form().DXDraw1.BackSurface().Pixel(400, 100), Form().Background(3)->Pixel(400, 100));
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, GameScreenShowsItsTableAndTheExitButtonLeadsBack)
     Press(kExitX, kExitY);
     // The press went to both: the button took the player back, the game saw it too.
     EXPECT_EQ(log_, (std::vector<std::string> {"intro", "enter", "leave", "resume", "down"}));
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_FALSE(Form().ExitButton.Shown());
     EXPECT_EQ(Form().CurrentBackground, Form().Background(0));
 }
@@ -84,31 +84,31 @@ TEST_F(MainWindowTest, GameScreenShowsItsTableAndTheExitButtonLeadsBack)
 TEST_F(MainWindowTest, ExitIsHeldOffWhileTheGameIsBusy)
 {
     Form().Start();
-    ASSERT_TRUE(Form().EnterGameScreen(6));
+    ASSERT_TRUE(Form().EnterGameScreen(ScreenType::Blackjack));
     busy_ = true;
     Move(kExitX, kExitY);
     Press(kExitX, kExitY);
-    EXPECT_EQ(Controller->ScreenType, 6);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Blackjack);
     EXPECT_TRUE(Form().ExitButton.Shown()) << "the button is still there";
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "leave"), 0);
 
     busy_ = false;
     Press(kExitX, kExitY);
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "leave"), 1);
 }
 
 TEST_F(MainWindowTest, UnbuiltGamesAreNotEnteredAndAFailingEntryReturnsToTheTitle)
 {
     Form().Start();
-    EXPECT_FALSE(Form().EnterGameScreen(5));
-    EXPECT_FALSE(Form().EnterGameScreen(12));
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_FALSE(Form().EnterGameScreen(ScreenType::Roulette));
+    EXPECT_FALSE(Form().EnterGameScreen(static_cast<ScreenType>(12)));
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
 
-    Controller->Game(9).Enter = [] { throw std::runtime_error("the table cannot be laid"); };
+    Controller->Game(ScreenType::War).Enter = [] { throw std::runtime_error("the table cannot be laid"); };
     Form().Window.SetEnabled(false);
-    EXPECT_FALSE(Form().EnterGameScreen(9));
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_FALSE(Form().EnterGameScreen(ScreenType::War));
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_TRUE(Form().Window.Enabled());
     EXPECT_FALSE(Form().ExitButton.Shown());
 }
@@ -117,14 +117,14 @@ TEST_F(MainWindowTest, AGamesThreeDViewLiesOverItsScreenAndItsCadencerRunsOnlyTh
 {
     constexpr std::uint16_t kViewColour = 0x07E0;
     int steps = 0;
-    TGameScreen& wheel = Controller->Game(5);
+    TGameScreen& wheel = Controller->Game(ScreenType::Roulette);
     wheel.Enter = [] {};
     wheel.Leave = [this] { log_.push_back("leave wheel"); };
     wheel.View = [](platform::Surface& screen) { screen.FillRect({0, 0, 256, 256}, kViewColour); };
     wheel.Progress = [&steps] { ++steps; };
     Form().Start();
     EXPECT_FALSE(Form().GLCdnr.Enabled());
-    ASSERT_TRUE(Form().EnterGameScreen(5));
+    ASSERT_TRUE(Form().EnterGameScreen(ScreenType::Roulette));
     EXPECT_TRUE(Form().GLCdnr.Enabled());
     // Whatever the screen draws over the view's place, every flip shows the view on top.
     Form().DXDraw1.BackSurface().FillRect({0, 0, 800, 600}, 0);
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, AGamesThreeDViewLiesOverItsScreenAndItsCadencerRunsOnlyTh
 
     Move(kExitX, kExitY);
     Press(kExitX, kExitY);
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_FALSE(Form().GLCdnr.Enabled());
     Form().DXDraw1.BackSurface().FillRect({0, 0, 800, 600}, 0);
     Form().DXDraw1.Flip();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, AGamesThreeDViewLiesOverItsScreenAndItsCadencerRunsOnlyTh
 
     // A view whose game cannot start goes away with it.
     wheel.Enter = [] { throw std::runtime_error("no OpenGL"); };
-    EXPECT_FALSE(Form().EnterGameScreen(5));
+    EXPECT_FALSE(Form().EnterGameScreen(ScreenType::Roulette));
     EXPECT_FALSE(Form().GLCdnr.Enabled());
     EXPECT_FALSE(static_cast<bool>(Form().DXDraw1.Overlay));
 }
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, DisplayChangesEndTheProgramOnceTheAllowanceIsUsed)
     EXPECT_TRUE(Form().Window.Closing());
     EXPECT_TRUE(Closing);
     // Input after closing reaches nobody.
-    Controller->SetScreen(6);
+    Controller->SetScreen(ScreenType::Blackjack);
     Press(100, 100);
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "down"), 0);
 }

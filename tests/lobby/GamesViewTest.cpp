@@ -87,7 +87,7 @@ TEST_F(GamesViewTest, GameNotBuiltYetKeepsThePlayerInTheLobby)
 {
     StartOnChooser();
     Click(GameX(2), GameY(2));
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_EQ(title_->Engine.DrawingComponent(), &Form().DXDraw1);
 }
 
@@ -95,10 +95,10 @@ TEST_F(GamesViewTest, ChosenGameIsEnteredAndTheTitleResumesWhereItWas)
 {
     StartOnChooser();
     int entered = 0;
-    Controller->Game(6).Enter = [&entered] { ++entered; };
+    Controller->Game(ScreenType::Blackjack).Enter = [&entered] { ++entered; };
     Click(GameX(2), GameY(2)); // blackjack: game 3, screen type 6
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(Controller->ScreenType, 6);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Blackjack);
     EXPECT_EQ(title_->Engine.DrawingComponent(), nullptr) << "the title let go of the screen";
     // Menu clicks now reach the game's screen, not the title.
     Click(MenuX(0), kMenuY);
@@ -106,7 +106,7 @@ TEST_F(GamesViewTest, ChosenGameIsEnteredAndTheTitleResumesWhereItWas)
 
     Move(760, 585);
     Press(760, 585);
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_EQ(title_->Engine.DrawingComponent(), &Form().DXDraw1);
     EXPECT_EQ(title_->CurrentPage, TTitle::kGamesPage);
     EXPECT_EQ(title_->IntroCounter, TTitle::kChooserTick) << "the intro does not replay";

@@ -260,7 +260,7 @@ TEST_F(TitleTest, ClicksAndKeysAllThroughTheIntroNeverLeaveTheTitle)
             Click(x, y);
         Type("a\r");
     }
-    EXPECT_EQ(Controller->ScreenType, TController::kTitleScreen);
+    EXPECT_EQ(Controller->ActiveScreen, ScreenType::Title);
     EXPECT_FALSE(Form().Window.Closing());
 }
 

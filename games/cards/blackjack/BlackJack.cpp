@@ -1,10 +1,9 @@
 // The blackjack table's procedures: entering and leaving, the chip and button clicks, the deal, each
 // decision, the insurance round, the dealer's turn and settlement, drawn step by step.
-#include "games/cards/BlackJack.h"
+#include "games/cards/blackjack/BlackJack.h"
 
 #include "games/cards/Chips.h"
 #include "games/cards/TablePlane.h"
-#include "games/common/CardList.h"
 #include "toolkit/Fonts.h"
 
 #include <algorithm>
@@ -55,9 +54,9 @@ std::size_t BoxIndex(int box)
 
 } // namespace
 
-TBlackJack::TBlackJack(TCardTableContext context, TBlackjackLink link)
-    : table_(BlackjackLayout(), std::move(context))
-    , link_(std::move(link))
+TBlackJack::TBlackJack(TCardTableHost& host)
+    : host_(host)
+    , table_(BlackjackLayout(), host)
 {
     table_.EnableRules = [this](TButtonStates& states) { ApplyButtonRules(states); };
 }
@@ -67,25 +66,22 @@ TBlackJack::TBlackJack(TCardTableContext context, TBlackjackLink link)
 void TBlackJack::EnterBlackjack()
 {
     lastBets_ = {};
-    phase_ = 0;
+    phase_ = TBlackjackPhase::Closed;
     round_.Reset();
     dealerFaceDown_ = {};
     const std::string error = table_.EnterTable();
     if (!error.empty())
         throw std::runtime_error("the blackjack table cannot be shown:\n" + error);
-    auto& context = table_.Context();
     badge_ = platform::Bitmap32();
-    if (context.ReadPicture) {
-        auto picture = context.ReadPicture(kBadgePicture);
-        auto mask = context.ReadPicture(kBadgeMaskPicture);
-        if (picture && mask) {
-            badge_ = std::move(picture).Value();
-            badge_.AlphaFromIntensity(mask.Value());
-            badge_.SetDrawMode(platform::DrawMode::Blend);
-            badge_.SetMasterAlpha(255);
-        }
+    auto picture = host_.ReadPicture(kBadgePicture);
+    auto mask = host_.ReadPicture(kBadgeMaskPicture);
+    if (picture && mask) {
+        badge_ = std::move(picture).Value();
+        badge_.AlphaFromIntensity(mask.Value());
+        badge_.SetDrawMode(platform::DrawMode::Blend);
+        badge_.SetMasterAlpha(255);
     }
-    phase_ = 1;
+    phase_ = TBlackjackPhase::Betting;
     table_.ShowArrow(true);
     voiceAllowed_ = false;
     if (!table_.StartSession()) {
@@ -99,12 +95,10 @@ void TBlackJack::EnterBlackjack()
         LeaveBlackjack();
         throw std::runtime_error("the game server did not answer the start of blackjack");
     }
-    if (link_.DrawAccount)
-        link_.DrawAccount();
-    Message(phase_ == 1 ? "inf9" : "inf10");
+    host_.DrawAccount();
+    Message(phase_ == TBlackjackPhase::Betting ? "inf9" : "inf10");
     voiceAllowed_ = true;
-    if (context.SetGameTick)
-        context.SetGameTick(true);
+    host_.SetGameTick(true);
     roundOver_ = false;
     EnableAndDrawButtons();
 }
@@ -115,7 +109,7 @@ void TBlackJack::LeaveBlackjack()
         return;
     table_.LeaveTable([this] {
         // Offline bets still lying on the table go back; online the server holds them.
-        if (!table_.Online && phase_ == 1)
+        if (!table_.Online && phase_ == TBlackjackPhase::Betting)
             ReturnTableBets();
     });
     badge_ = platform::Bitmap32();
@@ -124,8 +118,7 @@ void TBlackJack::LeaveBlackjack()
 void TBlackJack::Leave()
 {
     LeaveBlackjack();
-    if (link_.ReturnToTitle)
-        link_.ReturnToTitle();
+    host_.ReturnToTitle();
 }
 
 // --- Input -------------------------------------------------------------------------------------------------
@@ -142,27 +135,23 @@ void TBlackJack::BlackjackMouseDown(platform::MouseButton button, int x, int y)
         return;
     try {
         const int hot = table_.Buttons().States().ClickedButton();
-        auto& context = table_.Context();
-        const auto click = [&context] {
-            if (context.PlaySound)
-                context.PlaySound("e_B", 0);
-        };
-        // 1. Box choice while betting.
-        if (phase_ == 1) {
+        const auto click = [this] { host_.PlaySound("e_B", TSoundMode::Once); };
+        // Box choice while betting.
+        if (phase_ == TBlackjackPhase::Betting) {
             if (const int box = BoxAt(x, y); box != 0) {
                 round_.CurrentHand = box;
                 return;
             }
         }
-        // 2. The buttons that make no click sound.
+        // The buttons that make no click sound.
         if (hot == kRebetButton)
             return Rebet();
         if (hot == kSurrenderButton && round_.CurrentHand >= 1)
             return Surrender();
         if (hot == kInsuranceButton)
             return TakeInsurance();
-        // 3. Chips and the deal while betting.
-        if (phase_ == 1 && !roundOver_) {
+        // Chips and the deal while betting.
+        if (phase_ == TBlackjackPhase::Betting && !roundOver_) {
             if (const int chip = TrayChipAt(x, y); chip != 0)
                 return PlaceChip(chip, button == platform::MouseButton::Left);
             if (hot == kDealButton && round_.CurrentHand != 0) {
@@ -170,12 +159,12 @@ void TBlackJack::BlackjackMouseDown(platform::MouseButton button, int x, int y)
                 return Deal();
             }
         }
-        // 4. The rest, each with the click sound.
+        // The rest, each with the click sound.
         if (hot == kNewGameButton) {
             click();
             return ClearTable();
         }
-        if (roundOver_ || phase_ != 2)
+        if (roundOver_ || phase_ != TBlackjackPhase::Playing)
             return;
         if (hot == kDealButton) {
             click();
@@ -210,37 +199,34 @@ void TBlackJack::ArrowTick()
 
 // --- The server link --------------------------------------------------------------------------------------
 
-void TBlackJack::Send(const std::string& command)
+void TBlackJack::Send(std::string_view command)
 {
-    auto& context = table_.Context();
-    if (!context.SendCommand || !context.SendCommand(command))
+    if (!host_.SendCommand(std::string(command)))
         throw TTableLeft {};
 }
 
 std::string TBlackJack::Read()
 {
-    if (!link_.ReadReply)
-        throw TTableLeft {};
-    std::string reply = link_.ReadReply();
-    if (reply.empty() && (!link_.ReplyLost || link_.ReplyLost()))
+    std::string reply = host_.ReadReply();
+    if (reply.empty() && host_.ReplyLost())
         throw TTableLeft {};
     // A refusal means the server's round is not the one shown: leave, and resume it on the next entry.
-    if (reply.starts_with("1:"))
+    if (IsRefusal(reply))
         throw TTableLeft {};
     return reply;
 }
 
-std::string TBlackJack::Ask(const std::string& command)
+TCardsReply TBlackJack::Ask(std::string_view command)
 {
     if (!table_.Online)
         return {};
     Send(command);
-    return Read();
+    return TCardsReply(Read());
 }
 
-TCardValue TBlackJack::ReplyCard(const std::string& reply, int hand, int card)
+TCardValue TBlackJack::ReplyCard(const TCardsReply& reply, int hand, int card)
 {
-    return table_.ParseCard(reply, hand, card);
+    return table_.Online ? reply.Card(hand, card) : table_.NextCard();
 }
 
 // --- Betting -----------------------------------------------------------------------------------------------
@@ -251,29 +237,27 @@ void TBlackJack::PlaceChip(int chip, bool add)
         round_.CurrentHand = 4;
     TBlackjackHand& hand = round_.Current();
     const int value = ChipDenomination(chip);
-    const int bet = PlaceChipBet(hand.Bet, value, add, link_.Balance ? link_.Balance() : 0);
+    const int bet = PlaceChipBet(hand.Bet, value, add, host_.Balance());
     if (bet == hand.Bet)
         return;
     Take(WholeUnits(bet - hand.Bet));
     hand.Bet = bet;
     table_.DrawChipStack(bet, HandPosition(round_.CurrentHand));
-    if (link_.DrawAccount)
-        link_.DrawAccount();
-    if (table_.Context().PlaySound)
-        table_.Context().PlaySound("e_chip", 0);
+    host_.DrawAccount();
+    host_.PlaySound("e_chip", TSoundMode::Once);
     EnableAndDrawButtons();
 }
 
 void TBlackJack::Deal()
 {
-    const std::array<int, 3> bets {round_.Hand(2).Bet, round_.Hand(4).Bet, round_.Hand(6).Bet};
+    const TBoxBets bets {round_.Hand(2).Bet, round_.Hand(4).Bet, round_.Hand(6).Bet};
     if (!TBlackjackRound::ValidBets(bets))
         return;
     TBusyScope busy(table_);
-    // 1.
+    // The table clears for the deal: no arrow, no last-bet labels, no new game or rebet.
     lastBets_ = bets;
     Message("inf6");
-    round_.InsuranceState = 0;
+    round_.InsuranceState = TInsuranceState::NotOffered;
     roundOver_ = false;
     HideArrow();
     table_.Screen().CopyRect(kLastBetArea, table_.TableSnapshot());
@@ -281,13 +265,7 @@ void TBlackJack::Deal()
     table_.Buttons().States().SetEnabled(kRebetButton, false);
     table_.DrawButtons();
     table_.Flip();
-    // 2.
-    std::string reply;
-    if (table_.Online) {
-        Send("bets=" + std::to_string(bets[0]) + ":" + std::to_string(bets[1]) + ":"
-            + std::to_string(bets[2]));
-        reply = Read();
-    }
+    const TCardsReply reply = Ask(BetsCommand(bets));
     // The round takes its cards in the order they are dealt: first cards right to left, the dealer's up
     // card, second cards, the hole card.
     std::vector<std::pair<int, int>> order;
@@ -306,7 +284,7 @@ void TBlackJack::Deal()
             return ReplyCard(reply, hand, card);
         },
         !table_.Online);
-    // 3-6. The cards fly in the same order.
+    // The cards fly in the same order, each hand's total or badge shown with its second card.
     for (int card = 1; card <= 2; ++card) {
         for (int box = kBlackjackHands; box >= 2; box -= 2) {
             if (round_.Hand(box).Bet <= 0)
@@ -328,8 +306,8 @@ void TBlackJack::Deal()
             card, true, DealerSlot(card), round_.DealerCards[Index(card - 1)], faceDown, card == 2);
         dealerFaceDown_[Index(card)] = faceDown;
     }
-    // 7-9.
-    phase_ = 2;
+    // Play starts at the rightmost box, or the round goes on to insurance or the dealer.
+    phase_ = TBlackjackPhase::Playing;
     Message("inf10");
     table_.Flip();
     Continue();
@@ -342,7 +320,7 @@ void TBlackJack::Hit()
 {
     TBusyScope busy(table_);
     QuietTable();
-    const std::string reply = Ask("hit");
+    const TCardsReply reply = Ask(kHitCommand);
     const int hand = round_.CurrentHand;
     const int slot = round_.Current().Count + 1;
     if (!round_.Hit([&] { return ReplyCard(reply, hand, slot); }))
@@ -360,13 +338,12 @@ void TBlackJack::DoubleDown()
         return;
     TBusyScope busy(table_);
     QuietTable();
-    const std::string reply = Ask("double");
+    const TCardsReply reply = Ask(kDoubleCommand);
     const int hand = round_.CurrentHand;
     const int slot = round_.Current().Count + 1;
     Take(WholeUnits(bet));
     round_.DoubleDown([&] { return ReplyCard(reply, hand, slot); });
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     DealToHand(hand, slot);
     table_.DrawChipStack(round_.Hand(hand).Bet, HandPosition(hand));
     ShowHandTotal(hand);
@@ -380,10 +357,9 @@ void TBlackJack::Split()
     if (!round_.CanSplit() || !Affords(WholeUnits(bet)))
         return;
     TBusyScope busy(table_);
-    // 1.
     QuietTable();
-    const std::string reply = Ask("split");
-    // 2. The box goes; its two hands take their places.
+    const TCardsReply reply = Ask(kSplitCommand);
+    // The box goes; its two hands take their places.
     const int right = round_.CurrentHand;
     const int left = right - 1;
     const TPoint s = ProjectPoint(HandPosition(right));
@@ -391,9 +367,8 @@ void TBlackJack::Split()
     table_.DrawChipStack(0, HandPosition(right));
     EraseFromBackground({s.X - 33, s.Y + 72, s.X + 58, s.Y + 92});
     Take(WholeUnits(bet));
-    if (link_.DrawAccount)
-        link_.DrawAccount();
-    // 3-5. The box's new card comes first in the reply's lists, then the new hand's.
+    host_.DrawAccount();
+    // The box's new card comes first in the reply's lists, then the new hand's.
     std::array<TCardValue, 2> cards {ReplyCard(reply, right, 1), ReplyCard(reply, left, 1)};
     std::size_t next = 0;
     round_.Split([&] { return cards.at(next++); });
@@ -405,9 +380,7 @@ void TBlackJack::Split()
         table_.DrawChipStack(round_.Hand(hand).Bet, HandPosition(hand));
         ShowHandTotal(hand);
     }
-    // 6.
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     Continue();
 }
 
@@ -415,8 +388,8 @@ void TBlackJack::Stand()
 {
     QuietTable();
     // Declining insurance is the same button; the answers go out together after the last hand.
-    if (table_.Online && round_.InsuranceState != 1)
-        Send("stand");
+    if (table_.Online && round_.InsuranceState != TInsuranceState::Offered)
+        Send(kStandCommand);
     round_.Stand();
     TBusyScope busy(table_);
     Continue();
@@ -430,7 +403,7 @@ void TBlackJack::Surrender()
     table_.ClearButtons();
     table_.DrawButtons();
     if (table_.Online)
-        Send("surrender");
+        Send(kSurrenderCommand);
     const int hand = round_.CurrentHand;
     const int bet = round_.Current().Bet;
     const auto refund = round_.Surrender();
@@ -439,14 +412,14 @@ void TBlackJack::Surrender()
     ShowResultLabel(hand, SurrenderLabel(bet));
     Take(-*refund);
     table_.DrawChipStack(0, HandPosition(hand));
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     Continue();
 }
 
 void TBlackJack::TakeInsurance()
 {
-    if (round_.InsuranceState != 1 || round_.CurrentHand < 1 || round_.Current().Insured)
+    if (round_.InsuranceState != TInsuranceState::Offered || round_.CurrentHand < 1
+        || round_.Current().Insured)
         return;
     const int hand = round_.CurrentHand;
     const Amount stake = InsuranceStake(round_.Current().Bet);
@@ -458,8 +431,7 @@ void TBlackJack::TakeInsurance()
     round_.TakeInsurance();
     ShowInsuranceLabel(hand, InsuranceText(stake));
     Take(stake);
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     table_.Flip();
     Continue();
 }
@@ -486,12 +458,11 @@ void TBlackJack::Continue()
 
 void TBlackJack::AskInsurance()
 {
-    const auto flag = [this](int hand) { return round_.Hand(hand).Insured ? "1" : "0"; };
     TCardValue hole = round_.DealerCards[1];
     if (table_.Online) {
-        // Hand 6's answer first.
-        Send(std::string("insurance=") + flag(6) + ":" + flag(4) + ":" + flag(2));
-        hole = ReplyCard(Read(), 0, 1);
+        const TInsuranceAnswers answers {
+            round_.Hand(6).Insured, round_.Hand(4).Insured, round_.Hand(2).Insured};
+        hole = Ask(InsuranceCommand(answers)).Card(0, 1);
     }
     round_.ResolveInsurance(hole);
     Continue();
@@ -499,13 +470,12 @@ void TBlackJack::AskInsurance()
 
 void TBlackJack::DealerTurn()
 {
-    // 4.
-    std::string line;
+    // Online the dealer's cards come in one line: the hole card, then every card drawn.
+    TCardsReply line;
     if (table_.Online)
-        line = Read();
+        line = TCardsReply(Read());
     HideArrow();
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     table_.ClearButtons();
     table_.DrawButtons();
     Message("inf11");
@@ -520,9 +490,9 @@ void TBlackJack::DealerTurn()
     ShowDealerTotal();
     table_.SnapshotRows();
     table_.Flip();
-    const int speed = table_.Context().AnimationSpeed ? table_.Context().AnimationSpeed() : 80;
+    const int speed = host_.AnimationSpeed();
     table_.Wait(static_cast<std::uint32_t>(std::max(0, 600 - 4 * speed)));
-    // 5. The dealer stands on every 17.
+    // The dealer stands on every 17.
     while (round_.DealerDraws()) {
         const int slot = round_.DealerCount + 1;
         const TCardValue card = ReplyCard(line, 0, slot - 1);
@@ -534,13 +504,11 @@ void TBlackJack::DealerTurn()
         table_.Flip();
         table_.Wait(350);
     }
-    // 6.
-    if (link_.DrawMessage)
-        link_.DrawMessage("");
+    // Every hand is paid, and the table waits for the next bets.
+    host_.DrawMessage("");
     Settle();
-    phase_ = 1;
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    phase_ = TBlackjackPhase::Betting;
+    host_.DrawAccount();
     Message("inf12");
     table_.Flip();
 }
@@ -548,7 +516,7 @@ void TBlackJack::DealerTurn()
 void TBlackJack::Settle()
 {
     const auto results = round_.Settle();
-    Amount balance = link_.Balance ? link_.Balance() : 0;
+    Amount balance = host_.Balance();
     bool wins = false;
     for (int h = kBlackjackHands; h >= 1; --h) {
         const auto& result = results[Index(h)];
@@ -574,7 +542,7 @@ void TBlackJack::Settle()
         case THandOutcome::Push: {
             const TPoint s = ProjectPoint(at);
             EraseFromBackground({s.X - 33, s.Y + 72, s.X + 58, s.Y + 92});
-            if (auto* fonts = table_.Context().Fonts)
+            if (auto* fonts = host_.Fonts())
                 fonts->DrawScoreText(s.X - 23, s.Y + 72, table_.Screen(), result->Label);
             break;
         }
@@ -583,38 +551,34 @@ void TBlackJack::Settle()
             ShowInsuranceLabel(h, result->InsuranceLabel);
         balance += result->Payout + result->InsurancePayout;
     }
-    if (wins && table_.Context().PlaySound)
-        table_.Context().PlaySound("e_chips", 0);
-    if (link_.SetBalance)
-        link_.SetBalance(balance);
-    // 6. Online the server's figure replaces the table's own.
-    if (table_.Online && link_.GetAccount) {
-        balance = link_.GetAccount();
-        if (link_.ReplyLost && link_.ReplyLost())
+    if (wins)
+        host_.PlaySound("e_chips", TSoundMode::Once);
+    host_.SetBalance(balance);
+    // Online the server's figure replaces the table's own.
+    if (table_.Online) {
+        balance = host_.GetAccount();
+        if (host_.ReplyLost())
             throw TTableLeft {};
-        if (link_.SetBalance)
-            link_.SetBalance(balance);
+        host_.SetBalance(balance);
     }
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     round_.Reset();
     roundOver_ = true;
-    phase_ = 4;
+    phase_ = TBlackjackPhase::Settled;
     EnableAndDrawButtons();
 }
 
 void TBlackJack::ClearTable()
 {
     if (table_.Online)
-        Send("newgame");
+        Send(kNewGameCommand);
     RestoreTableRows();
     ReturnTableBets();
     round_.Reset();
     roundOver_ = false;
     ShowArrow();
     round_.CurrentHand = 0;
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     DrawLastBetLabels();
     EnableAndDrawButtons();
 }
@@ -626,7 +590,7 @@ void TBlackJack::Rebet()
     for (int& bet : lastBets_)
         bet = std::min(bet, kMaxBoxBet);
     if (table_.Online)
-        Send("newgame");
+        Send(kNewGameCommand);
     RestoreTableRows();
     ReturnTableBets();
     round_.Reset();
@@ -640,17 +604,14 @@ void TBlackJack::Rebet()
             round_.CurrentHand = box;
         }
     }
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
     for (const int box : kBlackjackBoxes)
         table_.DrawChipStack(round_.Hand(box).Bet, HandPosition(box));
     EnableAndDrawButtons();
-    if (const auto& play = table_.Context().PlaySound) {
-        for (const int box : kBlackjackBoxes) {
-            const int bet = round_.Hand(box).Bet;
-            if (bet > 0)
-                play(SplitChips(bet).size() > 1 ? "e_chips" : "e_chip", 0);
-        }
+    for (const int box : kBlackjackBoxes) {
+        const int bet = round_.Hand(box).Bet;
+        if (bet > 0)
+            host_.PlaySound(SplitChips(bet).size() > 1 ? "e_chips" : "e_chip", TSoundMode::Once);
     }
 }
 
@@ -664,13 +625,13 @@ void TBlackJack::ApplyButtonRules(TButtonStates& states)
         for (const int button : buttons)
             states.SetEnabled(button, true);
     };
-    if (phase_ == 1) {
+    if (phase_ == TBlackjackPhase::Betting) {
         on({kNewGameButton, kRebetButton});
         if (AnyBoxBet())
             on({kDealButton});
         return;
     }
-    if (phase_ == 4) {
+    if (phase_ == TBlackjackPhase::Settled) {
         on({kNewGameButton, kRebetButton});
         return;
     }
@@ -683,7 +644,7 @@ void TBlackJack::ApplyButtonRules(TButtonStates& states)
     if (round_.CurrentHand < 1 || round_.CurrentHand > kBlackjackHands)
         return;
     round_.OfferInsurance();
-    if (round_.InsuranceState == 1) {
+    if (round_.InsuranceState == TInsuranceState::Offered) {
         on({kInsuranceButton, kStandButton});
         return;
     }
@@ -705,67 +666,24 @@ void TBlackJack::EnableAndDrawButtons()
 // --- Resuming
 // -------------------------------------------------------------------------------------------------
 
-void TBlackJack::ResumeBlackjackRound(const std::string& original)
+void TBlackJack::ResumeBlackjackRound(const std::string& reply)
 {
-    if (!original.starts_with("2:"))
+    const auto resume = ParseResumeLine(reply);
+    if (!resume)
         return;
-    std::string reply = original;
-    std::transform(
-        reply.begin(), reply.end(), reply.begin(), [](unsigned char c) { return std::toupper(c); });
-    round_.Reset();
-    const auto flags = [&reply](std::string_view key, int hand) {
-        const auto at = reply.find(key);
-        return at != std::string::npos && at + key.size() + Index(hand) - 1 < reply.size()
-            && reply[at + key.size() + Index(hand) - 1] == '1';
-    };
-    if (reply.find("INS=") != std::string::npos)
-        round_.InsuranceState = 2;
+    round_ = RoundOf(*resume);
     table_.CardAngle = 0;
     HideArrow();
     for (int h = 1; h <= kBlackjackHands; ++h) {
-        TBlackjackHand& hand = round_.Hand(h);
-        hand.Insured = flags("INS=", h);
-        hand.Doubled = flags("DBL=", h);
-        const std::string key = "B" + std::to_string(h) + "=";
-        if (const auto at = reply.find(key); at != std::string::npos) {
-            const auto end = reply.find(' ', at);
-            const std::string value
-                = reply.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size());
-            if (!value.empty() && value.size() <= 4
-                && value.find_first_not_of("0123456789") == std::string::npos)
-                hand.Bet = std::stoi(value);
-        }
-        if (h % 2 == 1 && hand.Bet > 0)
-            hand.Split = round_.Hand(h + 1).Split = true;
-    }
-    for (int h = 1; h <= kBlackjackHands; ++h) {
-        TBlackjackHand& hand = round_.Hand(h);
         if (h % 2 == 0)
-            lastBets_[BoxIndex(h)] = hand.Bet;
-        for (int slot = 1; slot <= kMaxHandCards; ++slot) {
-            const TCardValue card = ParseReplyCard(reply, h, slot);
-            if (!IsFace(card))
-                break;
-            hand.Cards[Index(slot - 1)] = card;
-            hand.Count = slot;
-        }
+            lastBets_[BoxIndex(h)] = round_.Hand(h).Bet;
         DrawHandAtRest(h);
     }
-    if (const auto at = reply.find("D("); at != std::string::npos && at + 3 < reply.size()) {
-        const int rank = RankOfCharacter(reply[at + 2]);
-        const char suit = reply[at + 3];
-        round_.DealerCards[0] = {static_cast<std::uint8_t>(rank),
-            static_cast<std::uint8_t>(suit >= '1' && suit <= '4' ? suit - '0' : 1)};
-    }
-    round_.DealerCount = 1;
     table_.DrawCard(DealerSlot(1), round_.DealerCards[0], true, false);
     table_.DrawCard(DealerSlot(2), kCardBack, true, true);
     dealerFaceDown_[2] = true;
-    if (const auto at = reply.find("CH="); at != std::string::npos && at + 3 < reply.size())
-        round_.CurrentHand = std::clamp(reply[at + 3] - '0', 0, kBlackjackHands);
-    round_.Step = TRoundStep::PlayerTurn;
     ShowArrow();
-    phase_ = 2;
+    phase_ = TBlackjackPhase::Playing;
     roundOver_ = false;
 }
 
@@ -818,7 +736,7 @@ void TBlackJack::ShowHandTotal(int hand)
     const TPoint s = ProjectPoint(HandPosition(hand));
     EraseFromBackground({s.X - 33, s.Y + 72, s.X + 58, s.Y + 92});
     const TTotalLabel label = HandTotalLabel(round_.Hand(hand).Held());
-    if (auto* fonts = table_.Context().Fonts)
+    if (auto* fonts = host_.Fonts())
         fonts->DrawScoreText(s.X - 23, s.Y + 72, table_.Screen(), label.Text);
     if (label.Bust) {
         table_.Flip();
@@ -840,10 +758,10 @@ void TBlackJack::ShowDealerTotal()
     // covered; the dealer's cards begin right of it and are left alone.
     EraseFromBackground({kDealerTotalRight - kScoreCellWidth * 8, kDealerTotalTop, kDealerTotalRight,
         kDealerTotalTop + kScoreCellHeight});
-    if (auto* fonts = table_.Context().Fonts)
+    if (auto* fonts = host_.Fonts())
         fonts->DrawScoreText(x, kDealerTotalTop, table_.Screen(), label.Text);
     const bool announce = label.Bust || label.Text == kDealerBlackjackText;
-    Voice(label.Voices.front(), announce ? 0 : 2);
+    Voice(label.Voices.front(), announce ? TSoundMode::Once : TSoundMode::Wait);
 }
 
 void TBlackJack::ShowBadge(int hand)
@@ -859,7 +777,7 @@ void TBlackJack::ShowResultLabel(int hand, std::string_view text)
 {
     const TPoint s = ProjectPoint(HandPosition(hand));
     EraseFromBackground({s.X - 35, s.Y + 72, s.X + 46, s.Y + 92});
-    if (auto* fonts = table_.Context().Fonts)
+    if (auto* fonts = host_.Fonts())
         fonts->DrawTableText(s.X + 5 - fonts->FontTextWidth(text) / 2, s.Y + 72, table_.Screen(), text);
 }
 
@@ -867,13 +785,13 @@ void TBlackJack::ShowInsuranceLabel(int hand, std::string_view text)
 {
     const TPoint s = ProjectPoint(HandPosition(hand));
     EraseFromBackground({s.X - 23, s.Y + 90, s.X + 88, s.Y + 112});
-    if (auto* fonts = table_.Context().Fonts; fonts && !text.empty())
+    if (auto* fonts = host_.Fonts(); fonts && !text.empty())
         fonts->DrawTableText(s.X - 23, s.Y + 90, table_.Screen(), text);
 }
 
 void TBlackJack::DrawLastBetLabels()
 {
-    auto* fonts = table_.Context().Fonts;
+    auto* fonts = host_.Fonts();
     if (!fonts)
         return;
     for (std::size_t i = 0; i < lastBets_.size(); ++i) {
@@ -892,15 +810,13 @@ void TBlackJack::EraseFromBackground(Rect rect)
 
 void TBlackJack::Message(std::string_view key)
 {
-    if (link_.DrawMessage)
-        link_.DrawMessage(link_.Text ? link_.Text(key) : std::string());
+    host_.DrawMessage(host_.Text(key));
 }
 
-void TBlackJack::Voice(const std::string& name, int mode)
+void TBlackJack::Voice(const std::string& name, TSoundMode mode)
 {
-    auto& context = table_.Context();
-    if (voiceAllowed_ && link_.VoiceAnnouncements && link_.VoiceAnnouncements() && context.PlaySound)
-        context.PlaySound(name, mode);
+    if (voiceAllowed_ && host_.VoiceAnnouncements())
+        host_.PlaySound(name, mode);
 }
 
 // A decision was taken: no arrow and no lit buttons while it plays out.
@@ -944,13 +860,12 @@ bool TBlackJack::AnyBoxBet() const
 
 bool TBlackJack::Affords(Amount amount) const
 {
-    return link_.Balance && link_.Balance() >= amount;
+    return host_.Balance() >= amount;
 }
 
 void TBlackJack::Take(Amount amount)
 {
-    if (link_.Balance && link_.SetBalance)
-        link_.SetBalance(link_.Balance() - amount);
+    host_.SetBalance(host_.Balance() - amount);
 }
 
 } // namespace korvella

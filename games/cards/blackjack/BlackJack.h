@@ -3,21 +3,20 @@
 #pragma once
 
 #include "base/Amount.h"
-#include "games/cards/TBlackjackRound.h"
 #include "games/cards/TCardTable.h"
-#include "games/cards/TCardTableLink.h"
+#include "games/cards/blackjack/BlackjackProtocol.h"
+#include "games/cards/blackjack/TBlackjackRound.h"
 #include "platform/core/Input.h"
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace korvella
 {
 
-// What blackjack takes from the rest of the client besides the card table's context.
-using TBlackjackLink = TCardTableLink;
+// Where a table stands: closed, taking bets, a round in play, or a round settled and shown.
+enum class TBlackjackPhase { Closed, Betting, Playing, Settled };
 
 inline constexpr std::string_view kBadgePicture = "pix\\BlackJack\\BJpic.bmp";
 inline constexpr std::string_view kBadgeMaskPicture = "pix\\BlackJack\\BJpica.bmp";
@@ -25,7 +24,8 @@ inline constexpr std::string_view kBadgeMaskPicture = "pix\\BlackJack\\BJpica.bm
 class TBlackJack
 {
 public:
-    TBlackJack(TCardTableContext context, TBlackjackLink link);
+    // The host outlives the table.
+    explicit TBlackJack(TCardTableHost& host);
 
     // Entry points of the main window.
     void EnterBlackjack();
@@ -35,13 +35,13 @@ public:
     void ArrowTick();
     bool Busy() const { return table_.Busy(); }
 
-    // An unfinished round from the "2:" reply to "start=bj".
+    // An unfinished round from the "2:" reply to "start=bj"; any other reply leaves the table betting.
     void ResumeBlackjackRound(const std::string& reply);
 
     // What the table shows, for the tests.
     TCardTable& Table() { return table_; }
     const TBlackjackRound& Round() const { return round_; }
-    int Phase() const { return phase_; }
+    TBlackjackPhase Phase() const { return phase_; }
     bool RoundOver() const { return roundOver_; }
     const std::array<int, 3>& LastBets() const { return lastBets_; }
     // Where hand 1..6 lies on the table.
@@ -74,11 +74,12 @@ private:
     void Leave();
 
     // Server link.
-    void Send(const std::string& command);
+    void Send(std::string_view command);
     std::string Read();
-    // Sends `command` and reads its reply online; offline there is no reply to read.
-    std::string Ask(const std::string& command);
-    TCardValue ReplyCard(const std::string& reply, int hand, int card);
+    // Sends `command` and reads its card reply online; offline there is no reply to read.
+    TCardsReply Ask(std::string_view command);
+    // Online card `card` of hand `hand` in the reply, offline the shoe's next card.
+    TCardValue ReplyCard(const TCardsReply& reply, int hand, int card);
 
     // Drawing.
     TPoint SlotPosition(int hand, int slot) const;
@@ -93,7 +94,7 @@ private:
     void DrawLastBetLabels();
     void EraseFromBackground(platform::Rect rect);
     void Message(std::string_view key);
-    void Voice(const std::string& name, int mode = 2);
+    void Voice(const std::string& name, TSoundMode mode = TSoundMode::Wait);
     void HideArrow();
     void QuietTable();
     void ShowArrow();
@@ -103,11 +104,11 @@ private:
     bool Affords(Amount amount) const;
     void Take(Amount amount);
 
+    TCardTableHost& host_;
     TCardTable table_;
-    TBlackjackLink link_;
     TBlackjackRound round_;
     std::array<bool, kMaxHandCards + 1> dealerFaceDown_ {};
-    int phase_ = 0;
+    TBlackjackPhase phase_ = TBlackjackPhase::Closed;
     bool roundOver_ = false;
     std::array<int, 3> lastBets_ {};
     bool voiceAllowed_ = false;

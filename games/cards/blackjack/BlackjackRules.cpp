@@ -1,5 +1,5 @@
 // Blackjack's card values, totals, labels and settlement.
-#include "games/cards/BlackjackRules.h"
+#include "games/cards/blackjack/BlackjackRules.h"
 
 #include <array>
 #include <cstdio>

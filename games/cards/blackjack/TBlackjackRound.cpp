@@ -1,5 +1,5 @@
 // The blackjack round's transitions, in the order the table plays them.
-#include "games/cards/TBlackjackRound.h"
+#include "games/cards/blackjack/TBlackjackRound.h"
 
 namespace korvella
 {
@@ -39,7 +39,7 @@ bool TBlackjackRound::Deal(const std::array<int, 3>& bets, const CardSource& nex
     Reset();
     for (std::size_t box = 0; box < kBlackjackBoxes.size(); ++box)
         Hand(kBlackjackBoxes[box]).Bet = bets[box];
-    InsuranceState = 0;
+    InsuranceState = TInsuranceState::NotOffered;
     for (int round = 0; round < 2; ++round) {
         for (int box = kBlackjackHands; box >= 2; box -= 2) {
             TBlackjackHand& hand = Hand(box);
@@ -151,7 +151,7 @@ std::optional<Amount> TBlackjackRound::Surrender()
 
 bool TBlackjackRound::TakeInsurance()
 {
-    if (Step != TRoundStep::PlayerTurn || InsuranceState != 1 || Current().Insured)
+    if (Step != TRoundStep::PlayerTurn || InsuranceState != TInsuranceState::Offered || Current().Insured)
         return false;
     Current().Insured = true;
     NextHand();
@@ -160,7 +160,8 @@ bool TBlackjackRound::TakeInsurance()
 
 bool TBlackjackRound::ApplyInsurance(const std::array<bool, kBlackjackHands + 1>& insured)
 {
-    if (InsuranceState != 1 || (Step != TRoundStep::PlayerTurn && Step != TRoundStep::InsuranceDue))
+    if (InsuranceState != TInsuranceState::Offered
+        || (Step != TRoundStep::PlayerTurn && Step != TRoundStep::InsuranceDue))
         return false;
     // Only hands that were asked can be insured: ones with a bet still to play.
     for (int h = 1; h <= kBlackjackHands; ++h) {
@@ -178,7 +179,7 @@ bool TBlackjackRound::ResolveInsurance(TCardValue holeCard)
 {
     if (Step != TRoundStep::InsuranceDue)
         return false;
-    InsuranceState = 2;
+    InsuranceState = TInsuranceState::Decided;
     DealerCards[1] = holeCard;
     DealerCount = 2;
     if (DealerTotal() == kBlackjack) {
@@ -239,15 +240,15 @@ void TBlackjackRound::Reset()
     DealerCards = {};
     DealerCount = 0;
     CurrentHand = 0;
-    InsuranceState = 0;
+    InsuranceState = TInsuranceState::NotOffered;
     Step = TRoundStep::Betting;
 }
 
 void TBlackjackRound::OfferInsurance()
 {
     if (Step == TRoundStep::PlayerTurn && CurrentHand >= 1 && CurrentHand <= kBlackjackHands
-        && DealerShowsAce() && Current().Count == 2 && InsuranceState < 2)
-        InsuranceState = 1;
+        && DealerShowsAce() && Current().Count == 2 && InsuranceState != TInsuranceState::Decided)
+        InsuranceState = TInsuranceState::Offered;
 }
 
 void TBlackjackRound::NextHand()
@@ -269,7 +270,7 @@ void TBlackjackRound::NextHand()
             return;
         }
     }
-    Step = InsuranceState == 1 ? TRoundStep::InsuranceDue : TRoundStep::DealerTurn;
+    Step = InsuranceState == TInsuranceState::Offered ? TRoundStep::InsuranceDue : TRoundStep::DealerTurn;
 }
 
 } // namespace korvella

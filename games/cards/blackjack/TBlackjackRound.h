@@ -2,7 +2,7 @@
 // the order hands are played in and the dealer's draw. The client table and the server both follow it.
 #pragma once
 
-#include "games/cards/BlackjackRules.h"
+#include "games/cards/blackjack/BlackjackRules.h"
 
 #include <array>
 #include <functional>
@@ -30,10 +30,13 @@ struct TBlackjackHand {
     int Total() const { return HandTotals(Held()).Total(); }
 };
 
+// Insurance in a round: not offered, being offered (hand by hand), decided for every hand.
+enum class TInsuranceState { NotOffered = 0, Offered = 1, Decided = 2 };
+
 // Where a round stands between two calls.
 enum class TRoundStep {
     Betting, // no round on the table
-    PlayerTurn, // CurrentHand waits for a decision (or, with InsuranceState 1, for its insurance answer)
+    PlayerTurn, // CurrentHand waits for a decision (or, with insurance offered, for its insurance answer)
     InsuranceDue, // every hand was asked about insurance; the answers go out together
     DealerTurn, // no decision left: the dealer plays and the round is settled
 };
@@ -49,7 +52,7 @@ public:
     // Dealer cards that count: 1 while hands are played (the hole card waits in slot 2), then all drawn.
     int DealerCount = 0;
     int CurrentHand = 0;
-    int InsuranceState = 0; // 0 not offered, 1 being offered, 2 decided
+    TInsuranceState InsuranceState = TInsuranceState::NotOffered;
     TRoundStep Step = TRoundStep::Betting;
 
     std::span<const TCardValue> DealerHeld() const
@@ -75,7 +78,8 @@ public:
 
     bool CanDecide() const
     {
-        return Step == TRoundStep::PlayerTurn && InsuranceState != 1 && CurrentHand >= 1;
+        return Step == TRoundStep::PlayerTurn && InsuranceState != TInsuranceState::Offered
+            && CurrentHand >= 1;
     }
     bool Hit(const CardSource& next);
     bool CanDouble() const;

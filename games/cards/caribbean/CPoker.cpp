@@ -64,9 +64,9 @@ std::string HandPicture(int n)
 
 } // namespace
 
-TCPoker::TCPoker(TCardTableContext context, TCardTableLink link, TCaribbeanDeck::RandomBelow random)
-    : table_(CaribbeanPokerLayout(), std::move(context))
-    , host_(table_, std::move(link))
+TCPoker::TCPoker(TCardTableHost& host, TCaribbeanDeck::RandomBelow random)
+    : host_(host)
+    , table_(CaribbeanPokerLayout(), host)
     , deck_(std::move(random))
 {
     table_.EnableRules = [this](TButtonStates& states) { ApplyButtonRules(states); };
@@ -720,12 +720,12 @@ void TCPoker::Message(std::string_view key)
 void TCPoker::Voice(std::string_view name)
 {
     if (host_.VoiceAnnouncements())
-        host_.PlaySound(name);
+        host_.PlaySound(name, TSoundMode::Once);
 }
 
 void TCPoker::PlaySound(std::string_view name)
 {
-    host_.PlaySound(name);
+    host_.PlaySound(name, TSoundMode::Once);
 }
 
 // --- Money ---------------------------------------------------------------------------------------------
@@ -748,111 +748,6 @@ int TCPoker::ChosenCount() const
 TCardValue TCPoker::NextOfflineCard()
 {
     return deck_.Next();
-}
-
-// --- The client behind the table ------------------------------------------------------------------------
-
-TCPoker::THost::THost(TCardTable& table, TCardTableLink link)
-    : table_(table)
-    , link_(std::move(link))
-{
-}
-
-Amount TCPoker::THost::Balance() const
-{
-    return link_.Balance ? link_.Balance() : 0;
-}
-
-void TCPoker::THost::SetBalance(Amount balance)
-{
-    if (link_.SetBalance)
-        link_.SetBalance(balance);
-}
-
-void TCPoker::THost::DrawAccount()
-{
-    if (link_.DrawAccount)
-        link_.DrawAccount();
-}
-
-Amount TCPoker::THost::GetAccount()
-{
-    return link_.GetAccount ? link_.GetAccount() : Balance();
-}
-
-bool TCPoker::THost::SendCommand(const std::string& command)
-{
-    auto& context = table_.Context();
-    return context.SendCommand && context.SendCommand(command);
-}
-
-std::string TCPoker::THost::ReadReply()
-{
-    return link_.ReadReply ? link_.ReadReply() : std::string();
-}
-
-bool TCPoker::THost::ReplyLost()
-{
-    return !link_.ReplyLost || link_.ReplyLost();
-}
-
-std::string TCPoker::THost::Text(std::string_view key)
-{
-    return link_.Text ? link_.Text(key) : std::string();
-}
-
-void TCPoker::THost::DrawMessage(std::string_view text)
-{
-    if (link_.DrawMessage)
-        link_.DrawMessage(text);
-}
-
-bool TCPoker::THost::VoiceAnnouncements()
-{
-    return link_.VoiceAnnouncements && link_.VoiceAnnouncements();
-}
-
-void TCPoker::THost::PlaySound(std::string_view name)
-{
-    auto& context = table_.Context();
-    if (context.PlaySound)
-        context.PlaySound(name, 0);
-}
-
-void TCPoker::THost::ReturnToTitle()
-{
-    if (link_.ReturnToTitle)
-        link_.ReturnToTitle();
-}
-
-platform::DecodeResult TCPoker::THost::ReadPicture(std::string_view entry)
-{
-    auto& context = table_.Context();
-    if (!context.ReadPicture)
-        return platform::DecodeResult::Failure(std::string(entry) + ": no pictures to read from");
-    return context.ReadPicture(entry);
-}
-
-int TCPoker::THost::AnimationSpeed()
-{
-    auto& context = table_.Context();
-    return context.AnimationSpeed ? context.AnimationSpeed() : 80;
-}
-
-bool TCPoker::THost::CardShadows()
-{
-    auto& context = table_.Context();
-    return context.CardShadows ? context.CardShadows() : true;
-}
-
-TFonts* TCPoker::THost::Fonts()
-{
-    return table_.Context().Fonts;
-}
-
-std::string TCPoker::THost::PlayerName()
-{
-    return link_.PlayerName ? link_.PlayerName() : std::string();
 }
 
 } // namespace korvella

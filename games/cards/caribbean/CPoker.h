@@ -5,8 +5,6 @@
 
 #include "base/Amount.h"
 #include "games/cards/TCardTable.h"
-#include "games/cards/TCardTableContext.h"
-#include "games/cards/TCardTableLink.h"
 #include "games/cards/caribbean/CaribbeanProtocol.h"
 #include "games/cards/caribbean/CaribbeanRules.h"
 #include "platform/core/Input.h"
@@ -26,9 +24,8 @@ enum class CaribbeanPhase { Entering = 0, Betting = 1, Playing = 2, Settled = 3 
 class TCPoker
 {
 public:
-    // `random` is the offline deck's source (tests pass a fixed seed).
-    TCPoker(TCardTableContext context, TCardTableLink link,
-        TCaribbeanDeck::RandomBelow random = SystemSeededRandom());
+    // The host outlives the table; `random` is the offline deck's source (tests pass a fixed seed).
+    explicit TCPoker(TCardTableHost& host, TCaribbeanDeck::RandomBelow random = SystemSeededRandom());
 
     // Entry points of the main window.
     void EnterCaribbean();
@@ -109,36 +106,8 @@ private:
     int ChosenCount() const;
     TCardValue NextOfflineCard();
 
-    // The context and the link behind the calls the table makes of the client.
-    class THost
-    {
-    public:
-        THost(TCardTable& table, TCardTableLink link);
-        Amount Balance() const;
-        void SetBalance(Amount balance);
-        void DrawAccount();
-        Amount GetAccount();
-        bool SendCommand(const std::string& command);
-        std::string ReadReply();
-        bool ReplyLost();
-        std::string Text(std::string_view key);
-        void DrawMessage(std::string_view text);
-        bool VoiceAnnouncements();
-        void PlaySound(std::string_view name);
-        void ReturnToTitle();
-        platform::DecodeResult ReadPicture(std::string_view entry);
-        int AnimationSpeed();
-        bool CardShadows();
-        TFonts* Fonts();
-        std::string PlayerName();
-
-    private:
-        TCardTable& table_;
-        TCardTableLink link_;
-    };
-
+    TCardTableHost& host_;
     TCardTable table_;
-    THost host_;
     TCaribbeanDeck deck_;
     std::array<platform::Bitmap32, 12> handPictures_;
     bool picturesLoaded_ = false;

@@ -1,17 +1,35 @@
 // Hands the main window the Caribbean poker table's handlers.
 #include "games/cards/caribbean/CaribbeanScreen.h"
 
+#include "app/ClientGameHost.h"
 #include "app/Globals.h"
-#include "games/cards/CardTableClient.h"
 #include "games/cards/caribbean/CPoker.h"
 
 #include <memory>
 
 namespace korvella
 {
+
+namespace
+{
+
+// The table with the host it stands on; the host goes last.
+struct TCaribbeanParts {
+    explicit TCaribbeanParts(TMForm& form)
+        : Host(form)
+        , Table(Host)
+    {
+    }
+    TClientGameHost Host;
+    TCPoker Table;
+};
+
+} // namespace
+
 TGameScreen MakeCaribbeanScreen(TMForm& form)
 {
-    auto table = std::make_shared<TCPoker>(ClientTableContext(form), ClientTableLink(form));
+    const auto parts = std::make_shared<TCaribbeanParts>(form);
+    const std::shared_ptr<TCPoker> table(parts, &parts->Table);
     TGameScreen screen;
     screen.MouseMove = [table](int x, int y) { table->CaribbeanMouseMove(x, y); };
     screen.MouseDown

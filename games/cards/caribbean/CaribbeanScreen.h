@@ -1,19 +1,15 @@
-// Screen type 4 of the main window: the Caribbean poker table wired to the window, the server link,
-// the sound set, the fonts module, the language table and the player's settings.
+// Screen type 4 of the main window: the Caribbean poker table over the client's host.
 #pragma once
 
 #include "app/GameScreen.h"
-
-#include <cstdint>
 
 namespace korvella
 {
 
 class TMForm;
 
-inline constexpr std::uint8_t kCaribbeanScreen = 4;
-
-// The entry the controller runs for Caribbean poker. The table lives as long as the returned handlers.
+// The entry the controller runs for Caribbean poker. The table and its host live as long as the
+// returned handlers; the window outlives them.
 TGameScreen MakeCaribbeanScreen(TMForm& form);
 
 } // namespace korvella

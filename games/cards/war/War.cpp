@@ -59,9 +59,9 @@ bool InSquare(TPoint centre, int halfSide, int x, int y)
 
 } // namespace
 
-TWar::TWar(TCardTableContext context, TWarLink link)
-    : table_(WarLayout(), std::move(context))
-    , link_(std::move(link))
+TWar::TWar(TCardTableHost& host)
+    : host_(host)
+    , table_(WarLayout(), host)
 {
     table_.EnableRules = [this](TButtonStates& states) { ApplyButtonRules(states); };
 }
@@ -101,17 +101,14 @@ void TWar::EnterWar()
     const std::string error = table_.EnterTable();
     if (!error.empty())
         throw std::runtime_error("the war table cannot be shown:\n" + error);
-    auto& context = table_.Context();
     selector_ = platform::Bitmap32();
-    if (context.ReadPicture) {
-        auto picture = context.ReadPicture(kChipSelectorPicture);
-        auto mask = context.ReadPicture(kChipSelectorMaskPicture);
-        if (picture && mask) {
-            selector_ = std::move(picture).Value();
-            selector_.AlphaFromIntensity(mask.Value());
-            selector_.SetDrawMode(platform::DrawMode::Blend);
-            selector_.SetMasterAlpha(255);
-        }
+    auto picture = host_.ReadPicture(kWarChipSelectorPicture);
+    auto mask = host_.ReadPicture(kWarChipSelectorMaskPicture);
+    if (picture && mask) {
+        selector_ = std::move(picture).Value();
+        selector_.AlphaFromIntensity(mask.Value());
+        selector_.SetDrawMode(platform::DrawMode::Blend);
+        selector_.SetMasterAlpha(255);
     }
     phase_ = TWarPhase::Betting;
     ResetBoxes();
@@ -123,8 +120,7 @@ void TWar::EnterWar()
     }
     DrawAccount();
     ShowPhaseMessage();
-    if (context.SetGameTick)
-        context.SetGameTick(true);
+    host_.SetGameTick(true);
     EnableAndDrawButtons();
 }
 
@@ -136,9 +132,8 @@ void TWar::LeaveWar()
         // Every chip lying on the table goes back to the player. Online the server has settled its
         // round on "exit" and its balance is the one to show; bets not dealt yet were never sent.
         if (table_.Online) {
-            if (const auto account = link_.GetAccount ? link_.GetAccount() : std::nullopt) {
-                if (link_.SetBalance)
-                    link_.SetBalance(*account);
+            if (const auto account = ServerAccount()) {
+                host_.SetBalance(*account);
                 return;
             }
             if (phase_ == TWarPhase::Betting)
@@ -157,8 +152,7 @@ void TWar::LeaveWar()
 void TWar::Leave()
 {
     LeaveWar();
-    if (link_.ReturnToTitle)
-        link_.ReturnToTitle();
+    host_.ReturnToTitle();
 }
 
 // --- Input ---------------------------------------------------------------------------------------------
@@ -219,8 +213,7 @@ void TWar::ArrowTick()
 
 void TWar::Send(std::string_view command)
 {
-    auto& context = table_.Context();
-    if (!context.SendCommand || !context.SendCommand(std::string(command)))
+    if (!host_.SendCommand(std::string(command)))
         throw TTableLeft {};
 }
 
@@ -229,10 +222,8 @@ std::vector<std::string> TWar::ReadLines(int count)
     // Each command's lines are read fresh: nothing of an earlier reply can be taken for a card.
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
-        if (!link_.ReadReply)
-            throw TTableLeft {};
-        std::string line = link_.ReadReply();
-        if ((line.empty() && (!link_.ReplyLost || link_.ReplyLost())) || line.starts_with("1:"))
+        std::string line = host_.ReadReply();
+        if ((line.empty() && host_.ReplyLost()) || line.starts_with("1:"))
             throw TTableLeft {};
         lines.push_back(std::move(line));
     }
@@ -249,8 +240,7 @@ void TWar::PlaceWarBet(int box, bool tie, bool add)
     int& bet = tie ? onTable_.Tie[Index(box)] : main;
     if (tie && main == 0)
         return;
-    const auto changed
-        = ChangedBet(bet, ChipDenomination(selectedChip_), add, link_.Balance ? link_.Balance() : 0);
+    const auto changed = ChangedBet(bet, ChipDenomination(selectedChip_), add, host_.Balance());
     if (!changed)
         return;
     Take(WholeUnits(*changed - bet));
@@ -438,11 +428,10 @@ void TWar::EndRound()
     table_.ShowArrow(false);
     resultsPaid_ = false;
     if (table_.Online) {
-        const auto account = link_.GetAccount ? link_.GetAccount() : std::nullopt;
+        const auto account = ServerAccount();
         if (!account)
             throw TTableLeft {};
-        if (link_.SetBalance)
-            link_.SetBalance(*account);
+        host_.SetBalance(*account);
         resultsPaid_ = true;
         DrawAccount();
     }
@@ -611,8 +600,7 @@ void TWar::RestoreTableRows()
 
 void TWar::Message(std::string_view key)
 {
-    if (link_.DrawMessage)
-        link_.DrawMessage(link_.Text && !key.empty() ? link_.Text(key) : std::string());
+    host_.DrawMessage(!key.empty() ? host_.Text(key) : std::string());
 }
 
 void TWar::ShowPhaseMessage()
@@ -632,25 +620,30 @@ void TWar::ShowPhaseMessage()
 
 void TWar::Sound(std::string_view name)
 {
-    if (const auto& play = table_.Context().PlaySound)
-        play(name, 0);
+    host_.PlaySound(name, TSoundMode::Once);
 }
 
 bool TWar::Affords(Amount amount) const
 {
-    return link_.Balance && link_.Balance() >= amount;
+    return host_.Balance() >= amount;
 }
 
 void TWar::Take(Amount amount)
 {
-    if (link_.Balance && link_.SetBalance)
-        link_.SetBalance(link_.Balance() - amount);
+    host_.SetBalance(host_.Balance() - amount);
 }
 
 void TWar::DrawAccount()
 {
-    if (link_.DrawAccount)
-        link_.DrawAccount();
+    host_.DrawAccount();
+}
+
+std::optional<Amount> TWar::ServerAccount()
+{
+    const Amount account = host_.GetAccount();
+    if (host_.ReplyLost())
+        return std::nullopt;
+    return account;
 }
 
 } // namespace korvella

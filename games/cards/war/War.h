@@ -8,7 +8,6 @@
 #include "platform/core/Input.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,25 +15,9 @@
 namespace korvella
 {
 
-// What war takes from the rest of the client besides the card table's context.
-struct TWarLink {
-    // The next reply line; an empty line with ReplyLost() set means the connection is gone.
-    std::function<std::string()> ReadReply;
-    std::function<bool()> ReplyLost;
-    // The server's balance ("account"); nothing when it could not be asked.
-    std::function<std::optional<Amount>()> GetAccount;
-    std::function<Amount()> Balance;
-    std::function<void(Amount)> SetBalance;
-    std::function<void()> DrawAccount;
-    // A text of the language's "All" section, and the message line it is shown on.
-    std::function<std::string(std::string_view key)> Text;
-    std::function<void(std::string_view text)> DrawMessage;
-    // Takes the player back to the title after the table was left in the middle of an action.
-    std::function<void()> ReturnToTitle;
-};
-
-inline constexpr std::string_view kChipSelectorPicture = "pix\\roulette\\chipsel.bmp";
-inline constexpr std::string_view kChipSelectorMaskPicture = "pix\\roulette\\chipsela.bmp";
+// The chip selector beside the tray, borrowed from roulette's pictures.
+inline constexpr std::string_view kWarChipSelectorPicture = "pix\\roulette\\chipsel.bmp";
+inline constexpr std::string_view kWarChipSelectorMaskPicture = "pix\\roulette\\chipsela.bmp";
 
 // Phases of the table.
 enum class TWarPhase { Entering, Betting, Dealing, WarDecisions, RoundOver };
@@ -42,7 +25,8 @@ enum class TWarPhase { Entering, Betting, Dealing, WarDecisions, RoundOver };
 class TWar
 {
 public:
-    TWar(TCardTableContext context, TWarLink link);
+    // The host outlives the table.
+    explicit TWar(TCardTableHost& host);
 
     // Entry points of the main window.
     void EnterWar();
@@ -111,10 +95,12 @@ private:
     bool Affords(Amount amount) const;
     void Take(Amount amount);
     void DrawAccount();
+    // The server's balance, or nothing when it could not be asked.
+    std::optional<Amount> ServerAccount();
     void SyncFromRound(int box);
 
+    TCardTableHost& host_;
     TCardTable table_;
-    TWarLink link_;
     TWarRound round_;
     TWarPhase phase_ = TWarPhase::Entering;
     TWarBets onTable_ {};

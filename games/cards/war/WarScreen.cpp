@@ -1,12 +1,9 @@
-// Fills the war table's context and link from the running client and hands the main window its handlers.
+// Hands the main window the war table's handlers.
 #include "games/cards/war/WarScreen.h"
 
+#include "app/ClientGameHost.h"
 #include "app/Globals.h"
-#include "app/MForm.h"
-#include "games/cards/CardTableClient.h"
 #include "games/cards/war/War.h"
-#include "net/INetModule.h"
-#include "toolkit/Fonts.h"
 
 #include <memory>
 
@@ -16,54 +13,24 @@ namespace korvella
 namespace
 {
 
-TWarLink Link(TMForm& form)
-{
-    TWarLink link;
-    link.ReadReply = [] { return Inet ? Inet->ReadReply() : std::string(); };
-    link.ReplyLost = [] { return !Inet || Inet->ReplyLost(); };
-    link.GetAccount = []() -> std::optional<Amount> {
-        if (!Inet)
-            return std::nullopt;
-        const Amount account = Inet->GetAccount();
-        if (Inet->ReplyLost())
-            return std::nullopt;
-        return account;
-    };
-    link.Balance = [] { return Balance; };
-    link.SetBalance = [](Amount balance) { Balance = balance; };
-    link.DrawAccount = [] { Fonts().DrawAccount(); };
-    link.Text = [](std::string_view key) { return AllText(key); };
-    link.DrawMessage = [](std::string_view text) { Fonts().DrawMessage(text); };
-    link.ReturnToTitle = [&form] { form.ReturnToTitle(); };
-    return link;
-}
-
-// The main window's tick hook is a plain procedure: it reaches the table through this pointer.
-TWar* TickTable = nullptr;
-
-void WarTick()
-{
-    if (TickTable)
-        TickTable->ArrowTick();
-}
-
-void SetWarTick(TWar* table)
-{
-    TickTable = table;
-    GameTickHook = table ? &WarTick : nullptr;
-    GameTickEnabled = table != nullptr;
-}
+// The table with the host it stands on; the host goes last.
+struct TWarParts {
+    explicit TWarParts(TMForm& form)
+        : Host(form)
+        , Table(Host)
+    {
+    }
+    TClientGameHost Host;
+    TWar Table;
+};
 
 } // namespace
 
 TGameScreen MakeWarScreen(TMForm& form)
 {
-    // The context's tick needs the table it belongs to, which exists only once it is made.
-    auto self = std::make_shared<TWar*>(nullptr);
-    auto setGameTick = [self](bool enabled) { SetWarTick(enabled ? *self : nullptr); };
-    auto table = std::make_shared<TWar>(ClientTableContext(form, setGameTick), Link(form));
-    *self = table.get();
-
+    const auto parts = std::make_shared<TWarParts>(form);
+    const std::shared_ptr<TWar> table(parts, &parts->Table);
+    parts->Host.Tick = [raw = &parts->Table] { raw->ArrowTick(); };
     TGameScreen screen;
     screen.MouseMove = [table](int x, int y) { table->WarMouseMove(x, y); };
     screen.MouseDown

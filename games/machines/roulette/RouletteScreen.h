@@ -4,14 +4,10 @@
 
 #include "app/GameScreen.h"
 
-#include <cstdint>
-
 namespace korvella
 {
 
 class TMForm;
-
-inline constexpr std::uint8_t kRouletteScreen = 5;
 
 // The entry the controller runs for roulette. Table and wheel live as long as the returned handlers.
 TGameScreen MakeRouletteScreen(TMForm& form);

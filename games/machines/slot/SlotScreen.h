@@ -4,14 +4,10 @@
 
 #include "app/GameScreen.h"
 
-#include <cstdint>
-
 namespace korvella
 {
 
 class TMForm;
-
-inline constexpr std::uint8_t kSlotScreen = 8;
 
 // The entry the controller runs for the slot machine. Machine and reels live as long as the returned
 // handlers.

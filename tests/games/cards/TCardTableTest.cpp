@@ -2,9 +2,10 @@
 // arrow, the button panel, the shoe and entering and leaving.
 #include "games/cards/TCardTable.h"
 
-#include "SyntheticPictures.h"
 #include "games/cards/CardGeometry.h"
 #include "games/cards/Chips.h"
+#include "games/host/TNullGameHost.h"
+#include "tests/games/cards/SyntheticPictures.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -20,49 +21,53 @@ namespace
 
 using platform::Surface;
 
+// The quiet host, noting each flip's progress and, in one list, the window's side of entering and
+// leaving.
+class TWatchingHost final : public TNullGameHost
+{
+public:
+    void Flip() override
+    {
+        TNullGameHost::Flip();
+        if (Table)
+            Progress.push_back(Table->FlipProgress);
+    }
+    void SetGameTick(bool enabled) override { Steps.push_back(enabled ? "tick on" : "tick off"); }
+    void DrawMessage(std::string_view text) override { Steps.emplace_back(text); }
+    void FadeOut(std::uint32_t ms) override { Steps.push_back("fade " + std::to_string(ms)); }
+    void StopSound(std::string_view name) override
+    {
+        TNullGameHost::StopSound(name);
+        Steps.push_back("stop " + std::string(name));
+    }
+
+    TCardTable* Table = nullptr;
+    std::vector<int> Progress;
+    std::vector<std::string> Steps;
+};
+
 class CardTableTest : public ::testing::Test
 {
 protected:
     CardTableTest()
-        : pictures_(testing::SyntheticPictures())
     {
         background_.Fill(platform::ToRgb565(20, 110, 50));
         screen_.CopyRect(screen_.ClientRect(), background_);
-    }
-
-    TCardTableContext Context()
-    {
-        TCardTableContext context;
-        context.BackSurface = [this] { return &screen_; };
-        context.Background = [this] { return &background_; };
-        context.Flip = [this] {
-            ++flips_;
-            if (table_)
-                progress_.push_back(table_->FlipProgress);
-        };
-        context.ReadPicture = [this](std::string_view entry) -> platform::DecodeResult {
-            const auto it = pictures_.find(entry);
-            if (it == pictures_.end())
-                return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
-            return it->second;
-        };
-        context.PlaySound = [this](std::string_view name, int mode) {
-            sounds_.push_back(std::string(name) + ":" + std::to_string(mode));
-        };
-        context.StopSound = [this](std::string_view name) { sounds_.push_back("stop " + std::string(name)); };
-        context.AnimationSpeed = [this] { return speed_; };
-        context.MusicOn = [] { return true; };
-        context.Wait = [this](std::uint32_t ms) { waited_ += ms; };
-        return context;
+        host_.Screen = &screen_;
+        host_.BackgroundSurface = &background_;
+        host_.Pictures = testing::SyntheticPictures();
+        host_.Speed = 100;
+        host_.Music = true;
     }
 
     TCardTable& Enter(const TTableLayout& layout)
     {
-        table_ = std::make_unique<TCardTable>(layout, Context());
+        table_ = std::make_unique<TCardTable>(layout, host_);
+        host_.Table = table_.get();
         EXPECT_EQ(table_->EnterTable(), "");
-        flips_ = 0;
-        progress_.clear();
-        sounds_.clear();
+        host_.Flips = 0;
+        host_.Progress.clear();
+        host_.Sounds.clear();
         return *table_;
     }
 
@@ -72,15 +77,10 @@ protected:
         return platform::FromRgb565(screen_.Pixel(s.X, s.Y));
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     Surface screen_ {800, 600};
     Surface background_ {800, 600};
     std::unique_ptr<TCardTable> table_;
-    int flips_ = 0;
-    std::vector<int> progress_;
-    std::vector<std::string> sounds_;
-    int speed_ = 100;
-    std::uint32_t waited_ = 0;
+    TWatchingHost host_;
 };
 
 TEST_F(CardTableTest, FlipTurnsTheCardInStepsSetByTheSpeed)
@@ -88,20 +88,20 @@ TEST_F(CardTableTest, FlipTurnsTheCardInStepsSetByTheSpeed)
     TCardTable& table = Enter(BlackjackLayout());
     bool faceDown = true;
     table.FlipCard({0, 0}, {12, 3}, faceDown);
-    EXPECT_EQ(progress_, (std::vector<int> {40, 80, 120, 160, 200}));
+    EXPECT_EQ(host_.Progress, (std::vector<int> {40, 80, 120, 160, 200}));
     EXPECT_FALSE(faceDown);
     EXPECT_EQ(table.FlipProgress, 0);
-    EXPECT_EQ(sounds_, (std::vector<std::string> {"e_cardBack:0"}));
+    EXPECT_EQ(host_.Sounds, (std::vector<std::string> {"e_cardBack:0"}));
     // Face up now: the face's colour in the middle of the card.
     EXPECT_EQ(platform::BlueOf(ScreenAt({0, 0})) & 0xF8, testing::SyntheticBlueOf({12, 3}) & 0xF8);
 
-    speed_ = 0;
-    progress_.clear();
+    host_.Speed = 0;
+    host_.Progress.clear();
     table.FlipCard({0, 0}, {12, 3}, faceDown);
-    ASSERT_EQ(progress_.size(), 30u);
-    EXPECT_EQ(progress_[0], 6);
-    EXPECT_EQ(progress_[28], 174);
-    EXPECT_EQ(progress_[29], 200);
+    ASSERT_EQ(host_.Progress.size(), 30u);
+    EXPECT_EQ(host_.Progress[0], 6);
+    EXPECT_EQ(host_.Progress[28], 174);
+    EXPECT_EQ(host_.Progress[29], 200);
     EXPECT_TRUE(faceDown);
     EXPECT_EQ(platform::BlueOf(ScreenAt({0, 0})) & 0xF8, testing::SyntheticBlueOf(kCardBack) & 0xF8);
 }
@@ -113,18 +113,18 @@ TEST_F(CardTableTest, DealFliesFromTheShoeAndLandsFaceUpOrStaysDown)
     table.DealCard(1, false, {-206, -52}, {9, 1}, faceDown, false);
     // One frame with the shoe, n + 1 frames of flight, then the five frames of the turn.
     const int n = DealStepCount(1, false, 100);
-    EXPECT_EQ(flips_, 1 + (n + 1) + 5);
+    EXPECT_EQ(host_.Flips, 1 + (n + 1) + 5);
     EXPECT_FALSE(faceDown);
-    EXPECT_EQ(sounds_.front(), "e_card:0");
+    EXPECT_EQ(host_.Sounds.front(), "e_card:0");
     EXPECT_EQ(platform::BlueOf(ScreenAt({-206, -52})) & 0xF8, testing::SyntheticBlueOf({9, 1}) & 0xF8);
     // The flight leaves nothing behind along its way.
     const TPoint middle = ProjectPoint((300 - 206) / 2, (217 - 52) / 2);
     EXPECT_EQ(screen_.Pixel(middle.X, middle.Y), background_.Pixel(middle.X, middle.Y));
 
-    flips_ = 0;
+    host_.Flips = 0;
     bool hole = false;
     table.DealCard(2, true, {21, 118}, {13, 2}, hole, true);
-    EXPECT_EQ(flips_, 1 + DealStepCount(2, true, 100) + 1);
+    EXPECT_EQ(host_.Flips, 1 + DealStepCount(2, true, 100) + 1);
     EXPECT_TRUE(hole);
     EXPECT_EQ(platform::BlueOf(ScreenAt({21, 118})) & 0xF8, testing::SyntheticBlueOf(kCardBack) & 0xF8);
     EXPECT_EQ(table.CardAngle, 0.0f);
@@ -161,57 +161,42 @@ TEST_F(CardTableTest, EnteringDrawsTheTrayIntoTheBackgroundAndLeavingFreesOnce)
     EXPECT_EQ(table.TableSnapshot().Pixel(100, 480), screen_.Pixel(100, 480));
     table.LeaveTable();
     EXPECT_FALSE(table.Entered());
-    EXPECT_EQ(sounds_, (std::vector<std::string> {"stop s_back1"}));
+    EXPECT_EQ(host_.Sounds, (std::vector<std::string> {"stop s_back1"}));
     table.LeaveTable();
-    EXPECT_EQ(sounds_.size(), 1u);
+    EXPECT_EQ(host_.Sounds.size(), 1u);
     // Nothing to draw with once left.
     EXPECT_TRUE(table.DrawCard({0, 0}, {1, 1}, true, false).Empty());
 }
 
 TEST_F(CardTableTest, SessionGoesOnlineOnlyWhenTheStartCommandIsSent)
 {
-    std::vector<std::string> sent;
-    bool loggedIn = false;
-    bool sendWorks = true;
-    std::vector<std::string> steps;
-    TCardTableContext context = Context();
-    context.LoggedIn = [&] { return loggedIn; };
-    context.SendCommand = [&](const std::string& line) {
-        sent.push_back(line);
-        return sendWorks;
-    };
-    context.SetGameTick = [&](bool on) { steps.push_back(on ? "tick on" : "tick off"); };
-    context.ShowLeaveMessage = [&] { steps.push_back("inf8"); };
-    context.FadeOut = [&](std::uint32_t ms) { steps.push_back("fade " + std::to_string(ms)); };
-    context.StopSound = [&](std::string_view name) { steps.push_back("stop " + std::string(name)); };
-
-    // Offline: nothing is sent, and leaving sends nothing either.
-    TCardTable offline(WarLayout(), context);
+    // Offline: nothing is host_.Sent, and leaving sends nothing either.
+    TCardTable offline(WarLayout(), host_);
     ASSERT_EQ(offline.EnterTable(), "");
     EXPECT_TRUE(offline.StartSession());
     EXPECT_FALSE(offline.Online);
-    offline.LeaveTable([&] { steps.push_back("bets back"); });
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(steps, (std::vector<std::string> {"tick off", "bets back", "stop s_back3", "fade 500"}));
+    offline.LeaveTable([this] { host_.Steps.push_back("bets back"); });
+    EXPECT_TRUE(host_.Sent.empty());
+    EXPECT_EQ(host_.Steps, (std::vector<std::string> {"tick off", "bets back", "stop s_back3", "fade 500"}));
 
     // Logged in: the start command, then "exit" and the message on leaving.
-    loggedIn = true;
-    steps.clear();
-    TCardTable online(BlackjackLayout(), context);
+    host_.Online = true;
+    host_.Steps.clear();
+    TCardTable online(BlackjackLayout(), host_);
     ASSERT_EQ(online.EnterTable(), "");
     EXPECT_TRUE(online.StartSession());
     EXPECT_TRUE(online.Online);
     online.ShowArrow(true);
     online.LeaveTable();
-    EXPECT_EQ(sent, (std::vector<std::string> {"start=bj", "exit"}));
-    EXPECT_EQ(steps, (std::vector<std::string> {"tick off", "inf8", "stop s_back3", "fade 500"}));
+    EXPECT_EQ(host_.Sent, (std::vector<std::string> {"start=bj", "exit"}));
+    EXPECT_EQ(host_.Steps, (std::vector<std::string> {"tick off", "inf8", "stop s_back3", "fade 500"}));
     EXPECT_FALSE(online.ArrowVisible());
     online.LeaveTable();
-    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(host_.Sent.size(), 2u);
 
     // A failed start: the caller must leave at once.
-    sendWorks = false;
-    TCardTable failed(CaribbeanPokerLayout(), context);
+    host_.SendWorks = false;
+    TCardTable failed(CaribbeanPokerLayout(), host_);
     ASSERT_EQ(failed.EnterTable(), "");
     EXPECT_FALSE(failed.StartSession());
     EXPECT_FALSE(failed.Online);
@@ -219,12 +204,12 @@ TEST_F(CardTableTest, SessionGoesOnlineOnlyWhenTheStartCommandIsSent)
 
 TEST_F(CardTableTest, EnteringWithoutAPictureNamesItAndLoadsNothing)
 {
-    pictures_.erase("pix\\War\\btn3e.bmp");
-    TCardTable table(WarLayout(), Context());
+    host_.Pictures.erase("pix\\War\\btn3e.bmp");
+    TCardTable table(WarLayout(), host_);
     const std::string error = table.EnterTable();
     EXPECT_NE(error.find("pix\\War\\btn3e.bmp"), std::string::npos);
     EXPECT_FALSE(table.Entered());
-    EXPECT_EQ(sounds_, (std::vector<std::string> {"s_back3:1", "stop s_back3"}));
+    EXPECT_EQ(host_.Sounds, (std::vector<std::string> {"s_back3:1", "stop s_back3"}));
 }
 
 TEST_F(CardTableTest, OfflineCardsComeFromAFreshlyShuffledShoe)
@@ -277,7 +262,7 @@ TEST_F(CardTableTest, PanelDrawsEnabledButtonsAndTheHotOne)
     layout.ProbePoints = {{20, 10}, {70, 10}, {120, 10}};
     TButtonPanel panel(layout);
     ASSERT_EQ(panel.Load([this](std::string_view entry) -> platform::DecodeResult {
-        return pictures_.at(std::string(entry));
+        return host_.Pictures.at(std::string(entry));
     }),
         "");
     panel.States().SetEnabled(1, true);

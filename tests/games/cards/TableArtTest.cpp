@@ -10,9 +10,10 @@
 #include "assets/fontpix/DigitPictures.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
-#include "games/cards/BlackJack.h"
 #include "games/cards/TCardTable.h"
+#include "games/cards/blackjack/BlackJack.h"
 #include "games/common/CardList.h"
+#include "games/host/TNullGameHost.h"
 #include "platform/core/PngFile.h"
 #include "toolkit/Fonts.h"
 
@@ -217,13 +218,11 @@ public:
         fontsContext.BackSurface = [this] { return &screen_; };
         fonts_.SetContext(fontsContext);
         fonts_.LoadFonts(Read);
-        TCardTableContext context;
-        context.BackSurface = [this] { return &screen_; };
-        context.Background = [this] { return &background_; };
-        context.ReadPicture = Read;
-        context.Fonts = &fonts_;
-        context.Wait = [](std::uint32_t) {};
-        table_ = std::make_unique<TCardTable>(layout, context);
+        host_.Screen = &screen_;
+        host_.BackgroundSurface = &background_;
+        host_.Pictures = Pictures();
+        host_.FontsModule = &fonts_;
+        table_ = std::make_unique<TCardTable>(layout, host_);
         EXPECT_EQ(table_->EnterTable(), "");
     }
 
@@ -236,6 +235,7 @@ private:
     Surface screen_ {800, 600};
     Surface background_;
     TFonts fonts_;
+    TNullGameHost host_;
     std::unique_ptr<TCardTable> table_;
 };
 

@@ -1,13 +1,13 @@
 // The blackjack table against a real server over loopback TLS: our game server in the same process, or
 // the independent one written in Python from the game's description. Whole rounds are played by clicks,
 // and at the end of every round the balance the table reckoned itself must be the server's, to the cent.
-#include "BlackjackTestKit.h"
-#include "games/cards/BlackJack.h"
 #include "games/cards/Chips.h"
+#include "games/cards/blackjack/BlackJack.h"
 #include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -28,12 +28,56 @@ using platform::MouseButton;
 class BlackjackOnlineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // The quiet host with the test's TLS client as its server link.
+    class TLoopbackHost final : public TNullGameHost
     {
-        pictures_ = testing::BlackjackTablePictures();
-        testing::LayFelt(screen_, background_);
-        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
-    }
+    public:
+        explicit TLoopbackHost(BlackjackOnlineTest& test)
+            : test_(test)
+        {
+        }
+
+        bool SendCommand(const std::string& command) override
+        {
+            test_.transcript_ += "> " + command + "\n";
+            return test_.client_->SendLine(command);
+        }
+
+        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
+        std::string ReadReply() override
+        {
+            for (;;) {
+                auto line = test_.client_->ReadLine();
+                if (!line) {
+                    Lost = true;
+                    return std::string();
+                }
+                test_.transcript_ += "< " + *line + "\n";
+                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
+                    continue;
+                return *line;
+            }
+        }
+
+        Amount GetAccount() override
+        {
+            const std::string reply = test_.client_->Ask("account");
+            const auto equals = reply.find('=');
+            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_TRUE(amount.has_value()) << reply;
+            EXPECT_EQ(Money, amount.value_or(-1)) << "after round " << test_.rounds_ << ":\n"
+                                                  << test_.transcript_;
+            test_.transcript_.clear();
+            ++test_.settled_;
+            return amount.value_or(Money);
+        }
+
+    private:
+        BlackjackOnlineTest& test_;
+    };
+
+    void SetUp() override { CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()}); }
 
     void TearDown() override
     {
@@ -99,47 +143,10 @@ protected:
             return nullptr;
         EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
 
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) {
-            transcript_ += "> " + command + "\n";
-            return client_->SendLine(command);
-        };
-
-        TBlackjackLink link;
-        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-        link.ReadReply = [this] {
-            for (;;) {
-                auto line = client_->ReadLine();
-                if (!line) {
-                    lost_ = true;
-                    return std::string();
-                }
-                transcript_ += "< " + *line + "\n";
-                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                    continue;
-                return *line;
-            }
-        };
-        link.ReplyLost = [this] { return lost_; };
-        link.GetAccount = [this] {
-            const std::string reply = client_->Ask("account");
-            const auto equals = reply.find('=');
-            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
-            // The table's own reckoning of the round, just before the server's figure replaces it.
-            EXPECT_TRUE(amount.has_value()) << reply;
-            EXPECT_EQ(balance_, amount.value_or(-1)) << "after round " << rounds_ << ":\n" << transcript_;
-            transcript_.clear();
-            ++settled_;
-            return amount.value_or(balance_);
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.DrawAccount = [] {};
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [](std::string_view) {};
-        link.VoiceAnnouncements = [] { return false; };
-        link.ReturnToTitle = [this] { ++left_; };
-        return std::make_unique<TBlackJack>(context, link);
+        host_ = std::make_unique<TLoopbackHost>(*this);
+        testing::SetUpQuietHost(*host_, screen_, background_);
+        host_->Money = WholeUnits(1000);
+        return std::make_unique<TBlackJack>(*host_);
     }
 
     void Press(TBlackJack& game, int button) { testing::PressButton(game, button); }
@@ -149,7 +156,7 @@ protected:
     {
         std::mt19937 random(1216);
         const std::array<std::pair<int, int>, 3> boxClicks {{{200, 300}, {400, 360}, {600, 300}}};
-        for (rounds_ = 0; rounds_ < count && left_ == 0; ++rounds_) {
+        for (rounds_ = 0; rounds_ < count && host_->ReturnedToTitle == 0; ++rounds_) {
             if (rounds_ > 0)
                 Press(game, 6); // new game
             for (const auto& [x, y] : boxClicks) {
@@ -164,7 +171,7 @@ protected:
                 game.BlackjackMouseDown(MouseButton::Left, area.Left + 2, area.Top + 2);
             }
             Press(game, 3);
-            for (int step = 0; step < 60 && !game.RoundOver() && left_ == 0; ++step) {
+            for (int step = 0; step < 60 && !game.RoundOver() && host_->ReturnedToTitle == 0; ++step) {
                 std::vector<int> offered;
                 for (const int button : {1, 2, 3, 4, 5, 7})
                     if (game.Table().Buttons().States().Enabled(button) && (button != 5 || random() % 8 == 0))
@@ -176,13 +183,12 @@ protected:
                     : (game.Table().Buttons().States().Enabled(4) ? 4 : offered[random() % offered.size()]);
                 Press(game, button);
             }
-            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_;
+            ASSERT_EQ(host_->ReturnedToTitle, 0) << "the table was left in round " << rounds_;
             ASSERT_TRUE(game.RoundOver()) << "round " << rounds_;
         }
         EXPECT_EQ(settled_, count);
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
     TempDir dir_;
@@ -191,11 +197,9 @@ protected:
     pid_t python_ = 0;
     std::uint16_t port_ = 0;
     std::unique_ptr<TlsTestClient> client_;
-    bool lost_ = false;
-    int left_ = 0;
+    std::unique_ptr<TLoopbackHost> host_;
     int rounds_ = 0;
     int settled_ = 0;
-    Amount balance_ = WholeUnits(1000);
     std::string transcript_;
 };
 

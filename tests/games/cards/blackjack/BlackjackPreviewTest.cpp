@@ -1,11 +1,11 @@
 // Pictures of the blackjack table with the generated art: a round in progress just after a split, and
 // the same round settled. Saved as PNGs under the build folder ("cards-preview") to be looked at.
-#include "GeneratedTableArt.h"
-#include "games/cards/BlackJack.h"
+#include "../GeneratedTableArt.h"
 #include "games/cards/Chips.h"
+#include "games/cards/blackjack/BlackJack.h"
+#include "games/host/TNullGameHost.h"
 #include "toolkit/Fonts.h"
 
-#include <deque>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -16,6 +16,29 @@ namespace
 
 using platform::Surface;
 using testing::SavePreview;
+
+// The quiet host writing the balance and the message line with the real fonts.
+class TPreviewHost final : public TNullGameHost
+{
+public:
+    TPreviewHost(Surface& screen, Surface& background, TFonts& fonts)
+        : TNullGameHost(screen, background)
+        , fonts_(fonts)
+    {
+        FontsModule = &fonts;
+    }
+
+    Amount GetAccount() override { return Money; }
+    void DrawAccount() override { fonts_.DrawAccount(); }
+    std::string Text(std::string_view key) override
+    {
+        return std::string(key == "inf10" ? "Make your decision" : key == "inf12" ? "Place your bets" : "");
+    }
+    void DrawMessage(std::string_view text) override { fonts_.DrawMessage(text); }
+
+private:
+    TFonts& fonts_;
+};
 
 TEST(BlackjackPreview, ARoundWithASplitInProgressAndSettled)
 {
@@ -29,49 +52,23 @@ TEST(BlackjackPreview, ARoundWithASplitInProgressAndSettled)
     Surface background = pictures.at("pix\\fon3.jpg").ToSurface();
     Surface screen {800, 600};
     screen.CopyRect(screen.ClientRect(), background);
-    Amount balance = WholeUnits(1000);
     TFonts fonts;
+    TPreviewHost host(screen, background, fonts);
+    host.Money = WholeUnits(1000);
+    host.Online = true;
+    host.Speed = 100;
+    host.Replies = {"0:bj", "0:H6(8182)H2(T493)H0(71)", "0:H6(A3)H5(T2)", "0:H0(92K1)"};
     TFontsContext fontsContext;
     fontsContext.BackSurface = [&screen] { return &screen; };
     fontsContext.CurrentBackground = [&background]() -> const Surface* { return &background; };
-    fontsContext.Balance = [&balance] { return balance; };
+    fontsContext.Balance = [&host] { return host.Money; };
     fontsContext.LoggedIn = [] { return true; };
     fontsContext.PlayerName = [] { return std::string("ann"); };
     fonts.SetContext(fontsContext);
     fonts.LoadFonts(read);
+    host.Pictures = pictures;
 
-    std::deque<std::string> replies {"0:bj", "0:H6(8182)H2(T493)H0(71)", "0:H6(A3)H5(T2)", "0:H0(92K1)"};
-    std::vector<std::string> sent;
-    TCardTableContext context;
-    context.BackSurface = [&screen] { return &screen; };
-    context.Background = [&background] { return &background; };
-    context.Flip = [] {};
-    context.ReadPicture = read;
-    context.Fonts = &fonts;
-    context.Wait = [](std::uint32_t) {};
-    context.AnimationSpeed = [] { return 100; };
-    context.LoggedIn = [] { return true; };
-    context.SendCommand = [&sent](const std::string& command) {
-        sent.push_back(command);
-        return true;
-    };
-    TBlackjackLink link;
-    link.ReadReply = [&replies] {
-        std::string reply = replies.front();
-        replies.pop_front();
-        return reply;
-    };
-    link.ReplyLost = [] { return false; };
-    link.GetAccount = [&balance] { return balance; };
-    link.Balance = [&balance] { return balance; };
-    link.SetBalance = [&balance](Amount value) { balance = value; };
-    link.DrawAccount = [&fonts] { fonts.DrawAccount(); };
-    link.Text = [](std::string_view key) {
-        return std::string(key == "inf10" ? "Make your decision" : key == "inf12" ? "Place your bets" : "");
-    };
-    link.DrawMessage = [&fonts](std::string_view text) { fonts.DrawMessage(text); };
-
-    TBlackJack game(context, link);
+    TBlackJack game(host);
     game.EnterBlackjack();
     const auto press = [&game](int button) {
         const TPoint probe = BlackjackLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
@@ -96,11 +93,11 @@ TEST(BlackjackPreview, ARoundWithASplitInProgressAndSettled)
     press(4);
     press(4);
     press(4);
-    EXPECT_EQ(
-        sent, (std::vector<std::string> {"start=bj", "bets=10:0:25", "split", "stand", "stand", "stand"}));
+    EXPECT_EQ(host.Sent,
+        (std::vector<std::string> {"start=bj", "bets=10:0:25", "split", "stand", "stand", "stand"}));
     ASSERT_TRUE(game.RoundOver());
     // The dealer's 7, 9 and king bust: all three hands win double their bets.
-    EXPECT_EQ(balance, WholeUnits(1000 - 60 + 120));
+    EXPECT_EQ(host.Money, WholeUnits(1000 - 60 + 120));
     SavePreview(screen, "blackjack-settled-split.png");
     game.LeaveBlackjack();
 }

@@ -1,10 +1,10 @@
 // The blackjack table through the client's own connection against the real server program: a round
 // cut off by the server going away leaves the table, and after reconnecting and logging in again the
 // table takes the round up where it stood, finishes it and ends on the balance the server stored.
-#include "BlackjackTestKit.h"
 #include "app/Globals.h"
-#include "games/cards/BlackJack.h"
 #include "games/cards/Chips.h"
+#include "games/cards/blackjack/BlackJack.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
@@ -20,10 +20,34 @@ using platform::MouseButton;
 class BlackjackResumeFixture : public ::testing::Test
 {
 protected:
+    // The quiet host with the client's own connection as its server link.
+    class TConnectionHost final : public TNullGameHost
+    {
+    public:
+        explicit TConnectionHost(BlackjackResumeFixture& test)
+            : test_(test)
+        {
+        }
+
+        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
+        std::string ReadReply() override { return test_.inet_->ReadReply(); }
+        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
+        Amount GetAccount() override
+        {
+            const Amount amount = test_.inet_->GetAccount();
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_EQ(Money, amount) << "the table reckoned otherwise than the server";
+            ++test_.settled_;
+            return amount;
+        }
+
+    private:
+        BlackjackResumeFixture& test_;
+    };
+
     void SetUp() override
     {
-        pictures_ = BlackjackTablePictures();
-        LayFelt(screen_, background_);
+        SetUpQuietHost(host_, screen_, background_);
 
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
@@ -33,7 +57,7 @@ protected:
         settings.CaBundle = server_.CaFile();
         settings.ConnectTimeout = 10000;
         inet_ = std::make_unique<TInet>(settings);
-        game_ = std::make_unique<TBlackJack>(Context(), Link());
+        game_ = std::make_unique<TBlackJack>(host_);
     }
 
     void TearDown() override
@@ -62,35 +86,6 @@ protected:
         return inet_->ReadReply();
     }
 
-    TCardTableContext Context()
-    {
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) { return inet_->SendCommand(command); };
-        return context;
-    }
-
-    TBlackjackLink Link()
-    {
-        TBlackjackLink link;
-        link.ReadReply = [this] { return inet_->ReadReply(); };
-        link.ReplyLost = [this] { return inet_->ReplyLost(); };
-        link.GetAccount = [this] {
-            const Amount amount = inet_->GetAccount();
-            // The table's own reckoning of the round, just before the server's figure replaces it.
-            EXPECT_EQ(balance_, amount) << "the table reckoned otherwise than the server";
-            ++settled_;
-            return amount;
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.DrawAccount = [] {};
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [](std::string_view) {};
-        link.VoiceAnnouncements = [] { return false; };
-        link.ReturnToTitle = [this] { ++left_; };
-        return link;
-    }
-
     void Press(int button) { PressButton(*game_, button); }
 
     bool Enabled(int button) { return game_->Table().Buttons().States().Enabled(button); }
@@ -110,7 +105,7 @@ protected:
                 Press(7);
             if (!game_->RoundOver() && Enabled(4))
                 return true;
-            if (left_ != 0)
+            if (host_.ReturnedToTitle != 0)
                 return false;
         }
         return false;
@@ -119,21 +114,19 @@ protected:
     // Stands on every hand until the round is settled or the table is left.
     void StandToTheEnd()
     {
-        const int leftBefore = left_;
-        for (int step = 0; step < 10 && !game_->RoundOver() && left_ == leftBefore; ++step) {
+        const int leftBefore = host_.ReturnedToTitle;
+        for (int step = 0; step < 10 && !game_->RoundOver() && host_.ReturnedToTitle == leftBefore; ++step) {
             ASSERT_TRUE(Enabled(4)) << "no stand offered in the resumed round";
             Press(4);
         }
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
     ServerProgram server_ {KORVELLA_SERVER_PROGRAM};
     std::unique_ptr<TInet> inet_;
+    TConnectionHost host_ {*this};
     std::unique_ptr<TBlackJack> game_;
-    Amount balance_ = 0;
-    int left_ = 0;
     int settled_ = 0;
 };
 
@@ -148,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Drops, BlackjackResumeTest, ::testing::Values(false, tr
 TEST_P(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
 {
     inet_->ConnectNow();
-    balance_ = LogIn();
-    ASSERT_EQ(balance_, WholeUnits(1000));
+    host_.Money = LogIn();
+    ASSERT_EQ(host_.Money, WholeUnits(1000));
     game_->EnterBlackjack();
     ASSERT_TRUE(game_->Table().Online);
     ASSERT_TRUE(DealUntilUndecided()) << "no round waited for a decision";
@@ -164,14 +157,14 @@ TEST_P(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
     ASSERT_TRUE(GetParam() ? server_.Kill() : server_.Stop());
     ASSERT_TRUE(PumpUntil([&] { return inet_->State() != InetState::Connected; }, 10s));
     Press(4);
-    EXPECT_EQ(left_, 1);
+    EXPECT_EQ(host_.ReturnedToTitle, 1);
     EXPECT_FALSE(game_->Table().Entered());
     EXPECT_EQ(settled_, settledBefore);
 
     // Back on the same data folder: after logging in again the round comes back as it was dealt.
     ASSERT_TRUE(server_.Start()) << server_.Output();
     inet_->SetPort(server_.Port());
-    balance_ = LogIn();
+    host_.Money = LogIn();
     game_->EnterBlackjack();
     ASSERT_TRUE(game_->Table().Entered());
     const TBlackjackHand resumed = game_->Round().Hand(4);
@@ -186,10 +179,10 @@ TEST_P(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
     EXPECT_EQ(game_->Round().DealerCards[0].Rank, dealerUp.Rank);
     EXPECT_EQ(game_->Round().DealerCards[0].Suit, dealerUp.Suit);
     StandToTheEnd();
-    ASSERT_EQ(left_, 1) << "the resumed round left the table";
+    ASSERT_EQ(host_.ReturnedToTitle, 1) << "the resumed round left the table";
     ASSERT_TRUE(game_->RoundOver());
     EXPECT_EQ(settled_, settledBefore + 1);
-    const Amount afterRound = balance_;
+    const Amount afterRound = host_.Money;
     game_->LeaveBlackjack();
 
     // What the server stored survives another restart and is the table's figure to the cent.
@@ -200,7 +193,7 @@ TEST_P(BlackjackResumeTest, ARoundCutOffByTheServerIsResumedAndSettledAsStored)
     EXPECT_EQ(LogIn(), afterRound);
     // Starting again now finds no unfinished round.
     game_->EnterBlackjack();
-    EXPECT_EQ(game_->Phase(), 1);
+    EXPECT_EQ(game_->Phase(), TBlackjackPhase::Betting);
     game_->LeaveBlackjack();
 }
 

@@ -1,7 +1,7 @@
 // Blackjack's totals, labels, settlement and chip bets.
-#include "games/cards/BlackjackRules.h"
+#include "games/cards/blackjack/BlackjackRules.h"
 
-#include "tests/games/cards/BlackjackCards.h"
+#include "tests/games/cards/blackjack/BlackjackCards.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The blackjack table tests' shared fixture pieces.
-#include "BlackjackTestKit.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 
-#include "SyntheticPictures.h"
 #include "games/cards/TableLayout.h"
 #include "platform/core/Input.h"
 #include "platform/video/Rgb565.h"
+#include "tests/games/cards/SyntheticPictures.h"
 
 #include <cstdint>
 
@@ -37,29 +37,14 @@ void LayFelt(platform::Surface& screen, platform::Surface& background)
     screen.CopyRect(screen.ClientRect(), background);
 }
 
-TCardTableContext QuietTableContext(
-    platform::Surface& screen, platform::Surface& background, const TPictureMap& pictures)
+void SetUpQuietHost(TNullGameHost& host, platform::Surface& screen, platform::Surface& background)
 {
-    TCardTableContext context;
-    context.BackSurface = [&screen] { return &screen; };
-    context.Background = [&background] { return &background; };
-    context.Flip = [] {};
-    context.ReadPicture = [&pictures](std::string_view entry) -> platform::DecodeResult {
-        const auto it = pictures.find(entry);
-        if (it == pictures.end())
-            return platform::DecodeResult::Failure(std::string(entry) + ": not in the archive");
-        return it->second;
-    };
-    context.PlaySound = [](std::string_view, int) {};
-    context.StopSound = [](std::string_view) {};
-    context.AnimationSpeed = [] { return 100; };
-    context.MusicOn = [] { return false; };
-    context.Wait = [](std::uint32_t) {};
-    context.LoggedIn = [] { return true; };
-    context.SetGameTick = [](bool) {};
-    context.ShowLeaveMessage = [] {};
-    context.FadeOut = [](std::uint32_t) {};
-    return context;
+    LayFelt(screen, background);
+    host.Screen = &screen;
+    host.BackgroundSurface = &background;
+    host.Pictures = BlackjackTablePictures();
+    host.Speed = 100;
+    host.Online = true;
 }
 
 void PressButton(TBlackJack& game, int button)

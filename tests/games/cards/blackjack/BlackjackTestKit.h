@@ -1,10 +1,10 @@
 // What the blackjack table tests share: its made-up pictures with a hit map at the real probe
-// points, a quiet table context over headless surfaces, and pressing a panel button.
+// points, a quiet host over headless surfaces, and pressing a panel button.
 #pragma once
 
-#include "games/cards/BlackJack.h"
-#include "games/cards/TCardTableContext.h"
 #include "games/cards/TableLayout.h"
+#include "games/cards/blackjack/BlackJack.h"
+#include "games/host/TNullGameHost.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/Surface.h"
 
@@ -24,10 +24,9 @@ TPictureMap BlackjackTablePictures();
 // Felt-green background, copied onto the screen.
 void LayFelt(platform::Surface& screen, platform::Surface& background);
 
-// A context that draws on `screen` over `background`, reads `pictures`, and is otherwise silent and
-// instant: no sound, no waits, no fades, full animation speed. Tests set what they watch.
-TCardTableContext QuietTableContext(
-    platform::Surface& screen, platform::Surface& background, const TPictureMap& pictures);
+// Makes `host` draw on `screen` over a felt `background` with the synthetic pictures, logged in, at
+// full animation speed. Tests set what they watch.
+void SetUpQuietHost(TNullGameHost& host, platform::Surface& screen, platform::Surface& background);
 
 // Moves onto panel button `button` (1-based) at its probe point and presses it.
 void PressButton(TBlackJack& game, int button);

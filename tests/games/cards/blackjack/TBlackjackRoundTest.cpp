@@ -1,7 +1,7 @@
 // The blackjack round: deal order, the order hands are played in, insurance, splits and the dealer's turn.
-#include "games/cards/TBlackjackRound.h"
+#include "games/cards/blackjack/TBlackjackRound.h"
 
-#include "tests/games/cards/BlackjackCards.h"
+#include "tests/games/cards/blackjack/BlackjackCards.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(BlackjackRound, DealerBlackjackOnTheDealEndsTheRoundWithoutADecision)
     ScriptedCards cards {"K", "9", "Q", "7", "8", "A"};
     ASSERT_TRUE(round.Deal({10, 0, 25}, cards.Source()));
     EXPECT_EQ(round.Step, TRoundStep::DealerTurn);
-    EXPECT_EQ(round.InsuranceState, 0);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::NotOffered);
     EXPECT_FALSE(round.Hit(cards.Source()));
     round.PlayDealer(round.DealerCards[1], cards.Source());
     EXPECT_EQ(round.DealerCount, 2);
@@ -74,16 +74,16 @@ TEST(BlackjackRound, InsuranceIsAskedOnEveryHandThenPlayRestartsFromTheRight)
     ScriptedCards cards {"T", "A", "9", "A", "7", "K", "5", "6", "4", "3"};
     ASSERT_TRUE(round.Deal({10, 20, 30}, cards.Source()));
     EXPECT_EQ(round.CurrentHand, 6);
-    EXPECT_EQ(round.InsuranceState, 1);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::Offered);
     EXPECT_FALSE(round.CanDecide());
     EXPECT_TRUE(round.TakeInsurance());
     // The natural in box 4 is never asked.
     EXPECT_EQ(round.CurrentHand, 2);
-    EXPECT_EQ(round.InsuranceState, 1);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::Offered);
     EXPECT_TRUE(round.Stand());
     EXPECT_EQ(round.Step, TRoundStep::InsuranceDue);
     ASSERT_TRUE(round.ResolveInsurance(round.DealerCards[1]));
-    EXPECT_EQ(round.InsuranceState, 2);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::Decided);
     EXPECT_EQ(round.CurrentHand, 6);
     EXPECT_EQ(round.DealerCount, 1);
     EXPECT_TRUE(round.Hand(6).Insured);
@@ -101,7 +101,7 @@ TEST(BlackjackRound, DealerBlackjackUnderAnAceWaitsForInsuranceAndPaysIt)
     TBlackjackRound round;
     ScriptedCards cards {"T", "9", "A", "7", "5", "K"};
     ASSERT_TRUE(round.Deal({10, 0, 20}, cards.Source()));
-    EXPECT_EQ(round.InsuranceState, 1);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::Offered);
     EXPECT_FALSE(round.CanDecide());
     std::array<bool, 7> insured {};
     insured[6] = true;
@@ -119,7 +119,7 @@ TEST(BlackjackRound, AShownHoleCardEndsTheRoundAtOnceEvenUnderAnAce)
     ScriptedCards cards {"T", "9", "A", "7", "5", "K"};
     ASSERT_TRUE(round.Deal({10, 0, 20}, cards.Source(), false));
     EXPECT_EQ(round.Step, TRoundStep::DealerTurn);
-    EXPECT_EQ(round.InsuranceState, 0);
+    EXPECT_EQ(round.InsuranceState, TInsuranceState::NotOffered);
 }
 
 TEST(BlackjackRound, ServerRefusesInsuranceOnHandsThatWereNeverAsked)

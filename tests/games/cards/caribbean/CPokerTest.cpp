@@ -4,7 +4,7 @@
 
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
-#include "tests/games/cards/BlackjackTestKit.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -26,40 +26,28 @@ constexpr TCardValue Card(char rank, int suit)
 class CPokerTest : public ::testing::Test
 {
 protected:
-    CPokerTest() { testing::LayFelt(screen_, background_); }
+    // The quiet host, counting the balance questions asked of the server.
+    struct TCountingHost : TNullGameHost {
+        Amount GetAccount() override
+        {
+            ++AccountQueries;
+            return ServerBalance;
+        }
+        int AccountQueries = 0;
+    };
+
+    CPokerTest()
+    {
+        testing::SetUpQuietHost(host_, screen_, background_);
+        host_.Voices = true;
+        host_.Player = "Annabel";
+        host_.Money = WholeUnits(1000);
+    }
 
     std::unique_ptr<TCPoker> Make(bool online, std::uint64_t seed = 5)
     {
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.LoggedIn = [online] { return online; };
-        context.SendCommand = [this](const std::string& command) {
-            sent_.push_back(command);
-            return true;
-        };
-        context.PlaySound = [this](std::string_view name, int) { sounds_.emplace_back(name); };
-        TCardTableLink link;
-        link.ReadReply = [this] {
-            if (replies_.empty()) {
-                lost_ = true;
-                return std::string();
-            }
-            std::string reply = replies_.front();
-            replies_.pop_front();
-            return reply;
-        };
-        link.ReplyLost = [this] { return lost_; };
-        link.GetAccount = [this] {
-            ++accountQueries_;
-            return serverBalance_;
-        };
-        link.Balance = [this] { return money_; };
-        link.SetBalance = [this](Amount balance) { money_ = balance; };
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [this](std::string_view text) { messages_.emplace_back(text); };
-        link.VoiceAnnouncements = [] { return true; };
-        link.PlayerName = [] { return std::string("Annabel"); };
-        link.ReturnToTitle = [this] { ++returnedToTitle_; };
-        return std::make_unique<TCPoker>(std::move(context), std::move(link), SeededRandom(seed));
+        host_.Online = online;
+        return std::make_unique<TCPoker>(host_, SeededRandom(seed));
     }
 
     static void Press(TCPoker& game, int button)
@@ -89,21 +77,21 @@ protected:
 
     bool Played(const std::string& sound) const
     {
-        return std::find(sounds_.begin(), sounds_.end(), sound) != sounds_.end();
+        const std::string once = sound + ":0";
+        return std::find(host_.Sounds.begin(), host_.Sounds.end(), once) != host_.Sounds.end();
     }
 
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
-    testing::TPictureMap pictures_ = testing::BlackjackTablePictures();
-    std::vector<std::string> sent_;
-    std::deque<std::string> replies_;
-    std::vector<std::string> sounds_;
-    std::vector<std::string> messages_;
-    bool lost_ = false;
-    Amount money_ = WholeUnits(1000);
-    Amount serverBalance_ = 0;
-    int accountQueries_ = 0;
-    int returnedToTitle_ = 0;
+    TCountingHost host_;
+    std::vector<std::string>& sent_ = host_.Sent;
+    std::deque<std::string>& replies_ = host_.Replies;
+    std::vector<std::string>& messages_ = host_.Messages;
+    bool& lost_ = host_.Lost;
+    Amount& money_ = host_.Money;
+    Amount& serverBalance_ = host_.ServerBalance;
+    int& accountQueries_ = host_.AccountQueries;
+    int& returnedToTitle_ = host_.ReturnedToTitle;
 };
 
 TEST_F(CPokerTest, OfflineRoundWithTwoExchangesAndACallPaysByTheRules)

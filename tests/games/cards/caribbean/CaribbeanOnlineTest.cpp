@@ -9,7 +9,7 @@
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
-#include "tests/games/cards/BlackjackTestKit.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -34,8 +34,7 @@ class CaribbeanOnlineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pictures_ = testing::BlackjackTablePictures();
-        testing::LayFelt(screen_, background_);
+        testing::SetUpQuietHost(host_, screen_, background_);
         CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
     }
 
@@ -95,6 +94,49 @@ protected:
         return true;
     }
 
+    // The quiet host over the TLS client: commands and replies go over the wire, and the server's balance
+    // is checked against the table's own reckoning before it replaces it.
+    struct TLoopbackHost : TNullGameHost {
+        explicit TLoopbackHost(CaribbeanOnlineTest& test)
+            : Test(test)
+        {
+        }
+        bool SendCommand(const std::string& command) override
+        {
+            Test.transcript_ += "> " + command + "\n";
+            return Test.client_ && Test.client_->SendLine(command);
+        }
+        std::string ReadReply() override
+        {
+            auto line = Test.client_ ? Test.client_->ReadLine() : std::nullopt;
+            if (!line) {
+                Test.lost_ = true;
+                return std::string();
+            }
+            Test.transcript_ += "< " + *line + "\n";
+            return *line;
+        }
+        bool ReplyLost() override { return Test.lost_; }
+        Amount GetAccount() override
+        {
+            const std::string reply = Test.client_->Ask("account");
+            const auto equals = reply.find('=');
+            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+            // The table's own reckoning of the round, just before the server's figure replaces it.
+            EXPECT_TRUE(amount.has_value()) << reply;
+            EXPECT_EQ(Test.balance_, amount.value_or(-1)) << "after round " << Test.rounds_ << ":\n"
+                                                          << Test.transcript_;
+            Test.transcript_.clear();
+            ++Test.settled_;
+            return amount.value_or(Test.balance_);
+        }
+        Amount Balance() override { return Test.balance_; }
+        void SetBalance(Amount balance) override { Test.balance_ = balance; }
+        void ReturnToTitle() override { ++Test.left_; }
+
+        CaribbeanOnlineTest& Test;
+    };
+
     std::unique_ptr<TCPoker> Connect()
     {
         std::string error;
@@ -105,38 +147,7 @@ protected:
         EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
         lost_ = false;
 
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) {
-            transcript_ += "> " + command + "\n";
-            return client_ && client_->SendLine(command);
-        };
-        TCardTableLink link;
-        link.ReadReply = [this] {
-            auto line = client_ ? client_->ReadLine() : std::nullopt;
-            if (!line) {
-                lost_ = true;
-                return std::string();
-            }
-            transcript_ += "< " + *line + "\n";
-            return *line;
-        };
-        link.ReplyLost = [this] { return lost_; };
-        link.GetAccount = [this] {
-            const std::string reply = client_->Ask("account");
-            const auto equals = reply.find('=');
-            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
-            // The table's own reckoning of the round, just before the server's figure replaces it.
-            EXPECT_TRUE(amount.has_value()) << reply;
-            EXPECT_EQ(balance_, amount.value_or(-1)) << "after round " << rounds_ << ":\n" << transcript_;
-            transcript_.clear();
-            ++settled_;
-            return amount.value_or(balance_);
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.ReturnToTitle = [this] { ++left_; };
-        return std::make_unique<TCPoker>(context, link, SeededRandom(3));
+        return std::make_unique<TCPoker>(host_, SeededRandom(3));
     }
 
     static void Press(TCPoker& game, int button)
@@ -214,9 +225,9 @@ protected:
         EXPECT_GT(folds, 0);
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
+    TLoopbackHost host_ {*this};
     TempDir dir_;
     std::unique_ptr<Server> server_;
     std::thread loop_;

@@ -14,6 +14,7 @@
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"
+#include "games/host/TNullGameHost.h"
 #include "platform/core/PngFile.h"
 #include "toolkit/Fonts.h"
 
@@ -125,39 +126,32 @@ TEST(CaribbeanPreview, ADealtHandWithTwoCardsChosenAndACalledHandSettled)
     // Two nines and junk against the queen; two cards exchanged for a third nine and a king; the dealer
     // qualifies with a pair of queens.
     std::deque<std::string> replies {"0:cp", "0:H(91923374K2) D(Q3XXXXXXXX)", "0:H(94K1)", "0:D(Q4523162)"};
-    std::vector<std::string> sent;
-    TCardTableContext context;
-    context.BackSurface = [&screen] { return &screen; };
-    context.Background = [&background] { return &background; };
-    context.Flip = [] {};
-    context.ReadPicture = read;
-    context.Fonts = &fonts;
-    context.Wait = [](std::uint32_t) {};
-    context.AnimationSpeed = [] { return 100; };
-    context.LoggedIn = [] { return true; };
-    context.SendCommand = [&sent](const std::string& command) {
-        sent.push_back(command);
-        return true;
+    // The quiet host answering from the replies above, writing with the real fonts module.
+    struct TPreviewHost : TNullGameHost {
+        using TNullGameHost::TNullGameHost;
+        void DrawAccount() override { FontsModule->DrawAccount(); }
+        std::string Text(std::string_view key) override
+        {
+            return std::string(key == "inf5" ? "Choose cards to change, or call"
+                    : key == "inf4"          ? "Place your ante"
+                                             : "");
+        }
+        void DrawMessage(std::string_view text) override { FontsModule->DrawMessage(text); }
+        Amount* Purse = nullptr;
+        Amount GetAccount() override { return *Purse; }
+        Amount Balance() override { return *Purse; }
+        void SetBalance(Amount value) override { *Purse = value; }
     };
-    TCardTableLink link;
-    link.ReadReply = [&replies] {
-        std::string reply = replies.front();
-        replies.pop_front();
-        return reply;
-    };
-    link.ReplyLost = [] { return false; };
-    link.GetAccount = [&balance] { return balance; };
-    link.Balance = [&balance] { return balance; };
-    link.SetBalance = [&balance](Amount value) { balance = value; };
-    link.DrawAccount = [&fonts] { fonts.DrawAccount(); };
-    link.Text = [](std::string_view key) {
-        return std::string(key == "inf5" ? "Choose cards to change, or call"
-                : key == "inf4"          ? "Place your ante"
-                                         : "");
-    };
-    link.DrawMessage = [&fonts](std::string_view text) { fonts.DrawMessage(text); };
+    TPreviewHost host(screen, background);
+    host.Pictures = pictures;
+    host.FontsModule = &fonts;
+    host.Speed = 100;
+    host.Online = true;
+    host.Replies = replies;
+    host.Purse = &balance;
+    const std::vector<std::string>& sent = host.Sent;
 
-    TCPoker game(context, link);
+    TCPoker game(host);
     game.EnterCaribbean();
     const auto press = [&game](int button) {
         const TPoint probe

@@ -6,7 +6,7 @@
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"
-#include "tests/games/cards/BlackjackTestKit.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
@@ -24,10 +24,36 @@ enum Button { kNewGame = 1, kRebet = 2, kDeal = 3, kExchange = 4, kFold = 5, kCa
 class CaribbeanResumeTest : public ::testing::TestWithParam<bool>
 {
 protected:
+    // The quiet host with the client's own connection as its server link.
+    class TConnectionHost final : public TNullGameHost
+    {
+    public:
+        explicit TConnectionHost(CaribbeanResumeTest& test)
+            : test_(test)
+        {
+        }
+
+        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
+        std::string ReadReply() override { return test_.inet_->ReadReply(); }
+        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
+        Amount GetAccount() override
+        {
+            const Amount amount = test_.inet_->GetAccount();
+            EXPECT_EQ(test_.balance_, amount) << "the table reckoned otherwise than the server";
+            ++test_.settled_;
+            return amount;
+        }
+        Amount Balance() override { return test_.balance_; }
+        void SetBalance(Amount balance) override { test_.balance_ = balance; }
+        void ReturnToTitle() override { ++test_.left_; }
+
+    private:
+        CaribbeanResumeTest& test_;
+    };
+
     void SetUp() override
     {
-        pictures_ = BlackjackTablePictures();
-        LayFelt(screen_, background_);
+        SetUpQuietHost(host_, screen_, background_);
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
         InetSettings settings;
@@ -36,7 +62,7 @@ protected:
         settings.CaBundle = server_.CaFile();
         settings.ConnectTimeout = 10000;
         inet_ = std::make_unique<TInet>(settings);
-        game_ = std::make_unique<TCPoker>(Context(), Link());
+        game_ = std::make_unique<TCPoker>(host_);
     }
 
     void TearDown() override
@@ -64,31 +90,6 @@ protected:
         return inet_->ReadReply();
     }
 
-    TCardTableContext Context()
-    {
-        TCardTableContext context = QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) { return inet_->SendCommand(command); };
-        return context;
-    }
-
-    TCardTableLink Link()
-    {
-        TCardTableLink link;
-        link.ReadReply = [this] { return inet_->ReadReply(); };
-        link.ReplyLost = [this] { return inet_->ReplyLost(); };
-        link.GetAccount = [this] {
-            const Amount amount = inet_->GetAccount();
-            EXPECT_EQ(balance_, amount) << "the table reckoned otherwise than the server";
-            ++settled_;
-            return amount;
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.ReturnToTitle = [this] { ++left_; };
-        return link;
-    }
-
     void Press(int button)
     {
         const TPoint probe
@@ -98,9 +99,9 @@ protected:
         game_->CaribbeanMouseDown(MouseButton::Left, origin.X + probe.X, origin.Y + probe.Y);
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
+    TConnectionHost host_ {*this};
     ServerProgram server_ {KORVELLA_SERVER_PROGRAM};
     std::unique_ptr<TInet> inet_;
     std::unique_ptr<TCPoker> game_;

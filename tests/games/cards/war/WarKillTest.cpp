@@ -2,11 +2,11 @@
 // middle of a round: the table leaves, and the server started again on the same data settles the round
 // with its war surrendered; the next round's balance is the server's to the cent and the account matches
 // its ledger.
-#include "../BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
-#include "server/SqliteAccountStore.h"
 #include "server/ServerFiles.h"
+#include "server/SqliteAccountStore.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
@@ -25,10 +25,37 @@ enum Button { kWar = 1, kDeal = 2, kSurrender = 3, kNewGame = 4 };
 class WarKillTest : public ::testing::Test
 {
 protected:
+    // The quiet host with the client's own connection as its server link.
+    class TConnectionHost final : public TNullGameHost
+    {
+    public:
+        explicit TConnectionHost(WarKillTest& test)
+            : test_(test)
+        {
+        }
+
+        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
+        std::string ReadReply() override { return test_.inet_->ReadReply(); }
+        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
+        Amount GetAccount() override
+        {
+            const Amount amount = test_.inet_->GetAccount();
+            if (!test_.inet_->ReplyLost())
+                ++test_.queries_;
+            return amount;
+        }
+        Amount Balance() override { return test_.balance_; }
+        void SetBalance(Amount balance) override { test_.balance_ = balance; }
+        void ReturnToTitle() override { ++test_.left_; }
+
+    private:
+        WarKillTest& test_;
+    };
+
     void SetUp() override
     {
-        pictures_ = TablePictures(WarLayout());
-        LayFelt(screen_, background_);
+        SetUpQuietHost(host_, screen_, background_);
+        host_.Pictures = TablePictures(WarLayout());
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
         InetSettings settings;
@@ -37,25 +64,7 @@ protected:
         settings.CaBundle = server_.CaFile();
         settings.ConnectTimeout = 10000;
         inet_ = std::make_unique<TInet>(settings);
-        TCardTableContext context = QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) { return inet_->SendCommand(command); };
-        TWarLink link;
-        link.ReadReply = [this] { return inet_->ReadReply(); };
-        link.ReplyLost = [this] { return inet_->ReplyLost(); };
-        link.GetAccount = [this]() -> std::optional<Amount> {
-            const Amount amount = inet_->GetAccount();
-            if (inet_->ReplyLost())
-                return std::nullopt;
-            ++queries_;
-            return amount;
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.DrawAccount = [] {};
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [](std::string_view) {};
-        link.ReturnToTitle = [this] { ++left_; };
-        game_ = std::make_unique<TWar>(context, link);
+        game_ = std::make_unique<TWar>(host_);
     }
 
     void TearDown() override
@@ -112,9 +121,9 @@ protected:
         return account->Balance;
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
+    TConnectionHost host_ {*this};
     ServerProgram server_ {KORVELLA_SERVER_PROGRAM};
     std::unique_ptr<TInet> inet_;
     std::unique_ptr<TWar> game_;

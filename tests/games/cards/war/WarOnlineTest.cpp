@@ -2,13 +2,13 @@
 // independent one written in Python from the game's description. Whole rounds are played by clicks; at
 // the end of every round the table's own reckoning (its balance plus the chips on the table) must be the
 // server's balance to the cent, and the balance shown from then on is the server's.
-#include "../BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
 #include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -38,8 +38,8 @@ class WarOnlineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pictures_ = testing::TablePictures(WarLayout());
-        testing::LayFelt(screen_, background_);
+        testing::SetUpQuietHost(host_, screen_, background_);
+        host_.Pictures = testing::TablePictures(WarLayout());
         CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
     }
 
@@ -111,6 +111,62 @@ protected:
         return ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
     }
 
+    // The quiet host over the TLS client: commands and replies go over the wire, and at the end of every
+    // round the server's balance is checked against the table's own reckoning before it replaces it.
+    struct TLoopbackHost : TNullGameHost {
+        explicit TLoopbackHost(WarOnlineTest& test)
+            : Test(test)
+        {
+        }
+        bool SendCommand(const std::string& command) override
+        {
+            Test.transcript_ += "> " + command + "\n";
+            const bool sent = Test.client_->SendLine(command);
+            Test.lost_ = Test.lost_ || !sent;
+            return sent;
+        }
+        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
+        std::string ReadReply() override
+        {
+            for (;;) {
+                auto line = Test.client_->ReadLine();
+                if (!line) {
+                    Test.lost_ = true;
+                    return std::string();
+                }
+                Test.transcript_ += "< " + *line + "\n";
+                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
+                    continue;
+                return *line;
+            }
+        }
+        bool ReplyLost() override { return Test.lost_; }
+        Amount GetAccount() override
+        {
+            if (Test.lost_)
+                return Test.balance_;
+            const auto amount = Test.ServerBalance();
+            EXPECT_TRUE(amount.has_value());
+            // At the end of a round the table's reckoning is its balance and the results on the table.
+            auto& game = Test.game_;
+            if (game && game->Phase() == TWarPhase::RoundOver && !game->ResultsPaid()) {
+                EXPECT_EQ(Test.balance_ + WarStake(game->OnTable()), amount.value_or(-1))
+                    << "after round " << Test.rounds_ << ":\n"
+                    << Test.transcript_;
+                ++Test.settled_;
+            }
+            Test.transcript_.clear();
+            if (!amount)
+                Test.lost_ = true;
+            return amount.value_or(Test.balance_);
+        }
+        Amount Balance() override { return Test.balance_; }
+        void SetBalance(Amount balance) override { Test.balance_ = balance; }
+        void ReturnToTitle() override { ++Test.left_; }
+
+        WarOnlineTest& Test;
+    };
+
     void Connect()
     {
         std::string error;
@@ -119,52 +175,7 @@ protected:
         ASSERT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
         lost_ = false;
 
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.SendCommand = [this](const std::string& command) {
-            transcript_ += "> " + command + "\n";
-            const bool sent = client_->SendLine(command);
-            lost_ = lost_ || !sent;
-            return sent;
-        };
-
-        TWarLink link;
-        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-        link.ReadReply = [this] {
-            for (;;) {
-                auto line = client_->ReadLine();
-                if (!line) {
-                    lost_ = true;
-                    return std::string();
-                }
-                transcript_ += "< " + *line + "\n";
-                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                    continue;
-                return *line;
-            }
-        };
-        link.ReplyLost = [this] { return lost_; };
-        link.GetAccount = [this]() -> std::optional<Amount> {
-            if (lost_)
-                return std::nullopt;
-            const auto amount = ServerBalance();
-            EXPECT_TRUE(amount.has_value());
-            // At the end of a round the table's reckoning is its balance and the results on the table.
-            if (game_ && game_->Phase() == TWarPhase::RoundOver && !game_->ResultsPaid()) {
-                EXPECT_EQ(balance_ + WarStake(game_->OnTable()), amount.value_or(-1))
-                    << "after round " << rounds_ << ":\n"
-                    << transcript_;
-                ++settled_;
-            }
-            transcript_.clear();
-            return amount;
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.DrawAccount = [] {};
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [](std::string_view) {};
-        link.ReturnToTitle = [this] { ++left_; };
-        game_ = std::make_unique<TWar>(context, link);
+        game_ = std::make_unique<TWar>(host_);
     }
 
     void Press(int button)
@@ -223,9 +234,9 @@ protected:
         EXPECT_EQ(settled_, count);
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
+    TLoopbackHost host_ {*this};
     TempDir dir_;
     std::unique_ptr<Server> server_;
     std::thread loop_;

@@ -3,9 +3,9 @@
 #include "../GeneratedTableArt.h"
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
+#include "games/host/TNullGameHost.h"
 #include "toolkit/Fonts.h"
 
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace korvella
@@ -17,6 +17,30 @@ using platform::MouseButton;
 using platform::Surface;
 
 enum Button { kWar = 1, kDeal = 2, kSurrender = 3 };
+
+// The quiet host writing the balance and the message line with the real fonts.
+class TPreviewHost final : public TNullGameHost
+{
+public:
+    TPreviewHost(Surface& screen, Surface& background, TFonts& fonts)
+        : TNullGameHost(screen, background)
+        , fonts_(fonts)
+    {
+        FontsModule = &fonts;
+    }
+
+    void DrawAccount() override { fonts_.DrawAccount(); }
+    std::string Text(std::string_view key) override
+    {
+        return std::string(key == "inf21" ? "Go to war or surrender"
+                : key == "inf9"           ? "Place your bets"
+                                          : "");
+    }
+    void DrawMessage(std::string_view text) override { fonts_.DrawMessage(text); }
+
+private:
+    TFonts& fonts_;
+};
 
 TEST(WarPreview, FiveBoxesWithATieWaitingAndSettled)
 {
@@ -30,12 +54,16 @@ TEST(WarPreview, FiveBoxesWithATieWaitingAndSettled)
     Surface background = pictures.at("pix\\fon6.jpg").ToSurface();
     Surface screen {800, 600};
     screen.CopyRect(screen.ClientRect(), background);
-    Amount balance = WholeUnits(1000);
     TFonts fonts;
+    TPreviewHost host(screen, background, fonts);
+    host.Money = WholeUnits(1000);
+    host.Online = true;
+    host.Speed = 100;
+    host.Pictures = pictures;
     TFontsContext fontsContext;
     fontsContext.BackSurface = [&screen] { return &screen; };
     fontsContext.CurrentBackground = [&background]() -> const Surface* { return &background; };
-    fontsContext.Balance = [&balance] { return balance; };
+    fontsContext.Balance = [&host] { return host.Money; };
     fontsContext.LoggedIn = [] { return true; };
     fontsContext.PlayerName = [] { return std::string("ann"); };
     fonts.SetContext(fontsContext);
@@ -44,40 +72,14 @@ TEST(WarPreview, FiveBoxesWithATieWaitingAndSettled)
     // 105 staked (main bets of 20, 20, 10, 20, 20, tie bets of 5 and 10). Dealer 9: box 1 wins on a king,
     // boxes 2 and 4 tie, box 3 loses on a 4, box 5 wins on an ace. Box 2 goes to war and wins on a king
     // against the dealer's queen; box 4 surrenders.
-    std::deque<std::string> replies {"0:HND=0", "0:CRD=92", "0:HND=1", "0:CRD=K1", "0:HND=2", "0:CRD=93",
-        "0:HND=3", "0:CRD=44", "0:HND=4", "0:CRD=91", "0:HND=5", "0:CRD=A3", "0:HND=0", "0:CRD=Q4", "0:HND=2",
+    host.Replies = {"0:HND=0", "0:CRD=92", "0:HND=1", "0:CRD=K1", "0:HND=2", "0:CRD=93", "0:HND=3",
+        "0:CRD=44", "0:HND=4", "0:CRD=91", "0:HND=5", "0:CRD=A3", "0:HND=0", "0:CRD=Q4", "0:HND=2",
         "0:CRD=K2", "0:FAIL"};
-    TCardTableContext context;
-    context.BackSurface = [&screen] { return &screen; };
-    context.Background = [&background] { return &background; };
-    context.Flip = [] {};
-    context.ReadPicture = read;
-    context.Fonts = &fonts;
-    context.Wait = [](std::uint32_t) {};
-    context.AnimationSpeed = [] { return 100; };
-    context.LoggedIn = [] { return true; };
-    context.SendCommand = [](const std::string&) { return true; };
-    TWarLink link;
-    link.ReadReply = [&replies] {
-        std::string reply = replies.front();
-        replies.pop_front();
-        return reply;
-    };
-    link.ReplyLost = [] { return false; };
-    link.Balance = [&balance] { return balance; };
-    link.SetBalance = [&balance](Amount value) { balance = value; };
-    link.DrawAccount = [&fonts] { fonts.DrawAccount(); };
-    link.Text = [](std::string_view key) {
-        return std::string(key == "inf21" ? "Go to war or surrender"
-                : key == "inf9"           ? "Place your bets"
-                                          : "");
-    };
-    link.DrawMessage = [&fonts](std::string_view text) { fonts.DrawMessage(text); };
     // The server's balance once the round is paid.
     const Amount settled = WholeUnits(1000 - 105 - 20 + 40 + 40 + 60 + 50) + SurrenderRefund(20, 100);
-    link.GetAccount = [settled] { return std::optional<Amount>(settled); };
+    host.ServerBalance = settled;
 
-    TWar game(context, link);
+    TWar game(host);
     game.EnterWar();
     const auto press = [&game](int button) {
         const TPoint probe = WarLayout().Panel.ProbePoints.at(static_cast<std::size_t>(button - 1));
@@ -109,8 +111,8 @@ TEST(WarPreview, FiveBoxesWithATieWaitingAndSettled)
     ASSERT_EQ(game.CurrentBox(), 4);
     press(kSurrender);
     ASSERT_EQ(game.Phase(), TWarPhase::RoundOver);
-    EXPECT_TRUE(replies.empty());
-    EXPECT_EQ(balance, settled);
+    EXPECT_TRUE(host.Replies.empty());
+    EXPECT_EQ(host.Money, settled);
     // What the table reckoned itself before the server's figure: all but the chips still on the table.
     EXPECT_EQ(WarStake(game.OnTable()), WholeUnits(40 + 60 + 50 + 40));
     testing::SavePreview(screen, "war-settled.png");

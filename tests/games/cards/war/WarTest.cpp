@@ -2,10 +2,10 @@
 // scripted server replies, and every way of leaving gives back every chip.
 #include "games/cards/war/War.h"
 
-#include "../BlackjackTestKit.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/war/WarProtocol.h"
+#include "tests/games/cards/blackjack/BlackjackTestKit.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -34,51 +34,33 @@ std::string Pair(int hand, const char* code)
 class WarTest : public ::testing::Test
 {
 protected:
+    // The quiet host, counting the balance questions asked of the server.
+    struct TCountingHost : TNullGameHost {
+        Amount GetAccount() override
+        {
+            ++AccountQueries;
+            return ServerBalance;
+        }
+        int AccountQueries = 0;
+    };
+
     WarTest()
-        : pictures_(testing::TablePictures(WarLayout()))
     {
-        testing::LayFelt(screen_, background_);
+        testing::SetUpQuietHost(host_, screen_, background_);
+        host_.Pictures = testing::TablePictures(WarLayout());
         platform::Bitmap32 selector(56, 56);
         selector.FillRect(platform::Bounds(0, 0, 56, 56), platform::MakeColor32(250, 40, 40));
         platform::Bitmap32 mask(56, 56);
         mask.FillRect(platform::Bounds(0, 0, 56, 56), platform::MakeColor32(255, 255, 255));
-        pictures_.insert_or_assign(std::string(kChipSelectorPicture), selector);
-        pictures_.insert_or_assign(std::string(kChipSelectorMaskPicture), mask);
+        host_.Pictures.insert_or_assign(std::string(kWarChipSelectorPicture), selector);
+        host_.Pictures.insert_or_assign(std::string(kWarChipSelectorMaskPicture), mask);
+        host_.Money = WholeUnits(1000);
     }
 
     std::unique_ptr<TWar> Make(bool online)
     {
-        TCardTableContext context = testing::QuietTableContext(screen_, background_, pictures_);
-        context.PlaySound = [this](std::string_view name, int) { sounds_.push_back(std::string(name)); };
-        context.LoggedIn = [online] { return online; };
-        context.SendCommand = [this](const std::string& command) {
-            sent_.push_back(command);
-            return sendWorks_;
-        };
-        context.SetGameTick = [this](bool on) { tick_ = on; };
-
-        TWarLink link;
-        link.ReadReply = [this] {
-            if (replies_.empty()) {
-                lost_ = true;
-                return std::string();
-            }
-            std::string reply = replies_.front();
-            replies_.pop_front();
-            return reply;
-        };
-        link.ReplyLost = [this] { return lost_; };
-        link.GetAccount = [this]() -> std::optional<Amount> {
-            ++accountQueries_;
-            return lost_ ? std::nullopt : std::optional<Amount>(serverBalance_);
-        };
-        link.Balance = [this] { return balance_; };
-        link.SetBalance = [this](Amount balance) { balance_ = balance; };
-        link.DrawAccount = [] {};
-        link.Text = [](std::string_view key) { return std::string(key); };
-        link.DrawMessage = [this](std::string_view text) { messages_.push_back(std::string(text)); };
-        link.ReturnToTitle = [this] { ++returnedToTitle_; };
-        return std::make_unique<TWar>(context, link);
+        host_.Online = online;
+        return std::make_unique<TWar>(host_);
     }
 
     // Queues the lines of replies written one pair a string.
@@ -130,20 +112,18 @@ protected:
             Tie(game, box);
     }
 
-    std::map<std::string, platform::Bitmap32, std::less<>> pictures_;
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
-    std::vector<std::string> sent_;
-    std::deque<std::string> replies_;
-    std::vector<std::string> sounds_;
-    std::vector<std::string> messages_;
-    bool sendWorks_ = true;
-    bool lost_ = false;
-    bool tick_ = false;
-    int returnedToTitle_ = 0;
-    int accountQueries_ = 0;
-    Amount balance_ = WholeUnits(1000);
-    Amount serverBalance_ = 0;
+    TCountingHost host_;
+    std::vector<std::string>& sent_ = host_.Sent;
+    std::deque<std::string>& replies_ = host_.Replies;
+    bool& sendWorks_ = host_.SendWorks;
+    bool& lost_ = host_.Lost;
+    bool& tick_ = host_.TickOn;
+    int& returnedToTitle_ = host_.ReturnedToTitle;
+    int& accountQueries_ = host_.AccountQueries;
+    Amount& balance_ = host_.Money;
+    Amount& serverBalance_ = host_.ServerBalance;
 };
 
 TEST_F(WarTest, BetsFollowTheSelectedChipAndTheLimits)
