@@ -54,7 +54,7 @@ struct TBench {
     Surface screen {800, 600};
     Surface background {800, 600};
     TNullGameHost host;
-    TVpoker machine {host, SeededRandom(1)};
+    TVpoker machine {host, std::make_unique<TSeededRandom>(1)};
 };
 
 void BM_HoldToggle(benchmark::State& state)

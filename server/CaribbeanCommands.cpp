@@ -6,13 +6,9 @@
 
 #include "games/cards/caribbean/CaribbeanProtocol.h"
 #include "server/CaribbeanRecord.h"
+#include "server/SecureRandom.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <memory>
-#include <sodium.h>
-#include <stdexcept>
 
 namespace korvella
 {
@@ -39,9 +35,8 @@ public:
     Table(CaribbeanServices& shared, const SessionState& session)
         : services(shared)
         , accountId(*session.AccountId)
-        , deck(CaribbeanSecureRandom())
     {
-        record.Deck = deck.Cards();
+        record.Deck.Shuffle(random);
     }
 
     // False when the stored round cannot be read (reported to the operator).
@@ -57,13 +52,12 @@ public:
                 services.Log("caribbean round of account " + std::to_string(accountId) + " cannot be read");
             return false;
         }
-        record = *loaded;
-        deck.Restore(record.Deck, record.DeckPosition);
+        record = std::move(*loaded);
         return true;
     }
 
     CaribbeanRecord& Round() { return record; }
-    TCardValue NextCard() { return deck.Next(); }
+    TCardValue NextCard() { return record.Deck.Next(random); }
     bool Affords(std::int64_t dollars)
     {
         const auto balance = services.Accounts.Balance(accountId);
@@ -75,16 +69,14 @@ public:
     // The round is over: the next one deals from a fresh shuffle, stored with this one's end.
     void EndRound()
     {
-        deck.Shuffle();
         record = CaribbeanRecord {};
+        record.Deck.Shuffle(random);
     }
 
     // Stores the round and the money together, then gives the reply. When the round changed since it was
     // loaded (the same account playing through another server), this command's step is void.
     CommandOutcome Commit(std::string_view reason)
     {
-        record.Deck = deck.Cards();
-        record.DeckPosition = deck.Position();
         switch (services.Accounts.CommitRound(
             accountId, kCaribbeanGame, loadedVersion, record.Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
@@ -103,8 +95,8 @@ private:
     CaribbeanServices& services;
     std::int64_t accountId;
     std::int64_t loadedVersion = 0;
+    SecureRandom random;
     CaribbeanRecord record;
-    TCaribbeanDeck deck;
     std::vector<std::string> lines;
     Amount delta = 0;
 };
@@ -189,55 +181,10 @@ Refusal Decide(Table& table, bool call)
 
 } // namespace
 
-namespace
-{
-
-// Bytes from the system's secure source, fetched a block at a time: one system call per deck instead of one
-// per card.
-class TSecureBytes
-{
-public:
-    std::uint32_t Word()
-    {
-        if (next_ + sizeof(std::uint32_t) > block_.size()) {
-            randombytes_buf(block_.data(), block_.size());
-            next_ = 0;
-        }
-        std::uint32_t word = 0;
-        std::memcpy(&word, block_.data() + next_, sizeof word);
-        next_ += sizeof word;
-        return word;
-    }
-
-    // Uniform in 0..bound-1: words below 2^32 mod bound would favour the small results, so they are drawn
-    // again.
-    std::uint32_t Below(std::uint32_t bound)
-    {
-        const std::uint32_t skip = (0U - bound) % bound;
-        for (;;)
-            if (const std::uint32_t word = Word(); word >= skip)
-                return word % bound;
-    }
-
-private:
-    std::array<unsigned char, 1024> block_ {};
-    std::size_t next_ = block_.size();
-};
-
-} // namespace
-
-TCaribbeanDeck::RandomBelow CaribbeanSecureRandom()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("the secure random source is not available");
-    auto bytes = std::make_shared<TSecureBytes>();
-    return [bytes](std::uint32_t bound) { return bytes->Below(bound); };
-}
-
 void RegisterCaribbean(CommandDispatcher& dispatcher, CaribbeanServices& services)
 {
     // Without a secure source the server stops at start-up rather than at the first deal.
-    CaribbeanSecureRandom();
+    SecureRandom {};
     Handler start = [&services](SessionState& session, std::string_view) {
         Table table(services, session);
         if (!table.Load())

@@ -24,9 +24,6 @@ inline constexpr std::string_view kCaribbeanBadValue = "1:Bad value";
 inline constexpr std::string_view kCaribbeanNoMoney = "1:Not enough money";
 inline constexpr std::string_view kCaribbeanDamaged = "1:The round cannot be read";
 
-// The secure source the server shuffles its decks with (libsodium's unbiased draw).
-TCaribbeanDeck::RandomBelow CaribbeanSecureRandom();
-
 // Adds "start=cp", "ante=", "change=", "call", "fold" and "exit" as the game "cp". services must outlive
 // the dispatcher.
 void RegisterCaribbean(CommandDispatcher& dispatcher, CaribbeanServices& services);

@@ -16,6 +16,8 @@ class RecordFields
 public:
     explicit RecordFields(std::string_view text);
     std::optional<std::string_view> Field(std::string_view key) const;
+    // How many different keys there are.
+    std::size_t Count() const { return fields.size(); }
 
 private:
     std::map<std::string, std::string, std::less<>> fields;

@@ -1,6 +1,7 @@
 // Unbiased secure draws for the server's shuffles.
 #include "server/SecureRandom.h"
 
+#include <cstring>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -14,9 +15,25 @@ SecureRandom::SecureRandom()
         throw std::runtime_error("the secure random source is not available");
 }
 
+std::uint32_t SecureRandom::Word()
+{
+    if (next_ + sizeof(std::uint32_t) > block_.size()) {
+        randombytes_buf(block_.data(), block_.size());
+        next_ = 0;
+    }
+    std::uint32_t word = 0;
+    std::memcpy(&word, block_.data() + next_, sizeof word);
+    next_ += sizeof word;
+    return word;
+}
+
 std::uint32_t SecureRandom::Below(std::uint32_t bound)
 {
-    return randombytes_uniform(bound);
+    // Words below 2^32 mod bound would favour the small results, so they are drawn again.
+    const std::uint32_t skip = (0U - bound) % bound;
+    for (;;)
+        if (const std::uint32_t word = Word(); word >= skip)
+            return word % bound;
 }
 
 } // namespace korvella

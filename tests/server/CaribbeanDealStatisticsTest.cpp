@@ -1,11 +1,13 @@
 // A million hands dealt the way the server deals them, from its secure shuffle: how often each hand rank
 // comes must match the counts of a fair 52-card deck (chi-square at the 1% level).
-#include "server/CaribbeanCommands.h"
+#include "games/cards/caribbean/CaribbeanRules.h"
+#include "games/common/Deck.h"
+#include "server/SecureRandom.h"
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace korvella
 {
@@ -32,13 +34,14 @@ constexpr double kCritical8 = 20.090;
 TEST(CaribbeanDealStatistics, MillionSecureDealsFollowTheDeck)
 {
     constexpr int kDeals = 1'000'000;
-    TCaribbeanDeck deck(CaribbeanSecureRandom());
+    SecureRandom random;
+    TShoe deck(1);
     std::array<double, kHandsPerBin.size()> seen {};
     for (int i = 0; i < kDeals; ++i) {
-        deck.Shuffle();
+        deck.Shuffle(random);
         TCaribbeanHand hand {};
         for (TCardValue& card : hand)
-            card = deck.Next();
+            card = deck.Next(random);
         const int rank = EvaluateCaribbean(hand).Rank;
         ++seen[static_cast<std::size_t>(std::min(rank, 8))];
     }

@@ -2,6 +2,7 @@
 // back until the decision, refusals that leave the account exact, and rounds resumed after a dropped
 // connection and a restart.
 #include "games/cards/caribbean/CaribbeanProtocol.h"
+#include "games/common/CardList.h"
 #include "games/common/WireAmount.h"
 #include "server/CaribbeanRecord.h"
 #include "server/CertificateAuthority.h"
@@ -75,19 +76,21 @@ protected:
     // the rest of the deck after them in order.
     void Stack(const std::string& name, const std::string& codes)
     {
-        CaribbeanRecord record;
+        std::vector<TCardValue> order;
         std::set<std::pair<int, int>> used;
-        std::size_t next = 0;
         for (std::size_t i = 0; i + 1 < codes.size(); i += 2) {
             const TCardValue card = ParseCaribbeanCard("H(" + codes, 'H', static_cast<int>(i / 2) + 1);
             ASSERT_TRUE(IsFace(card)) << codes.substr(i, 2);
-            record.Deck[next++] = card;
+            order.push_back(card);
             used.insert({card.Rank, card.Suit});
         }
-        for (int suit = 1; suit <= kSuitCount; ++suit)
-            for (int rank = 1; rank <= kRankCount; ++rank)
-                if (!used.contains({rank, suit}))
-                    record.Deck[next++] = {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
+        for (const TCardValue card : OrderedDecks(1))
+            if (!used.contains({card.Rank, card.Suit}))
+                order.push_back(card);
+        auto stacked = TShoe::Load("0:" + CardCodes(order), 1);
+        ASSERT_TRUE(stacked) << "a stacked card is no card";
+        CaribbeanRecord record;
+        record.Deck = std::move(*stacked);
         const auto account = server->Accounts().FindAccount(name);
         ASSERT_EQ(server->Accounts().CommitRound(account->Id, "cp",
                       server->Accounts().LoadRound(account->Id, "cp").Version, record.Save(), 0, "test"),

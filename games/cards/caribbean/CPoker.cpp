@@ -64,10 +64,10 @@ std::string HandPicture(int n)
 
 } // namespace
 
-TCPoker::TCPoker(TCardTableHost& host, TCaribbeanDeck::RandomBelow random)
+TCPoker::TCPoker(TCardTableHost& host, std::unique_ptr<TRandomSource> random)
     : host_(host)
     , table_(CaribbeanPokerLayout(), host)
-    , deck_(std::move(random))
+    , random_(std::move(random))
 {
     table_.EnableRules = [this](TButtonStates& states) { ApplyButtonRules(states); };
 }
@@ -122,7 +122,7 @@ void TCPoker::EnterCaribbean()
         }
         picturesLoaded_ = true;
     }
-    deck_.Shuffle();
+    deck_.Shuffle(*random_);
     if (!table_.StartSession()) {
         LeaveCaribbean();
         throw std::runtime_error("the game server did not take the start of Caribbean poker");
@@ -171,7 +171,7 @@ bool TCPoker::ResumeCaribbeanRound(std::string_view reply)
     exchangeCount_ = round.ExchangeCount;
     ante_ = round.Ante;
     DrawAnteStack(ante_, kAnteStack);
-    deck_.Shuffle();
+    deck_.Shuffle(*random_);
     lastAnte_ = ante_;
     player_ = round.Cards.Player;
     dealer_ = round.Cards.Dealer;
@@ -294,7 +294,7 @@ void TCPoker::Deal()
     table_.Buttons().States().SetEnabled(kRebetButton, false);
     table_.DrawButtons();
     table_.Flip();
-    deck_.Shuffle();
+    deck_.Shuffle(*random_);
     if (table_.Online) {
         const auto deal = ParseCaribbeanDealReply(Ask(CaribbeanAnteCommand(ante_)));
         if (!deal) {
@@ -747,7 +747,7 @@ int TCPoker::ChosenCount() const
 
 TCardValue TCPoker::NextOfflineCard()
 {
-    return deck_.Next();
+    return deck_.Next(*random_);
 }
 
 } // namespace korvella

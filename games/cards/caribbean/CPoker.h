@@ -7,11 +7,13 @@
 #include "games/cards/TCardTable.h"
 #include "games/cards/caribbean/CaribbeanProtocol.h"
 #include "games/cards/caribbean/CaribbeanRules.h"
+#include "games/common/Deck.h"
 #include "platform/core/Input.h"
 #include "platform/video/Bitmap32.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,8 @@ class TCPoker
 {
 public:
     // The host outlives the table; `random` is the offline deck's source (tests pass a fixed seed).
-    explicit TCPoker(TCardTableHost& host, TCaribbeanDeck::RandomBelow random = SystemSeededRandom());
+    explicit TCPoker(
+        TCardTableHost& host, std::unique_ptr<TRandomSource> random = std::make_unique<TSeededRandom>());
 
     // Entry points of the main window.
     void EnterCaribbean();
@@ -108,7 +111,9 @@ private:
 
     TCardTableHost& host_;
     TCardTable table_;
-    TCaribbeanDeck deck_;
+    std::unique_ptr<TRandomSource> random_;
+    // The offline deck.
+    TShoe deck_ {1};
     std::array<platform::Bitmap32, 12> handPictures_;
     bool picturesLoaded_ = false;
 

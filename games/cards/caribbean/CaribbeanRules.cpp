@@ -1,9 +1,5 @@
-// Caribbean stud's hand ranks, settlement and deck.
+// Caribbean stud's hand ranks and settlement.
 #include "games/cards/caribbean/CaribbeanRules.h"
-
-#include <memory>
-#include <random>
-#include <utility>
 
 namespace korvella
 {
@@ -72,73 +68,6 @@ int PlaceAnteChip(int ante, int chipValue, bool add, std::int64_t balance)
     if (add && balance < chipValue * kUnit)
         return ante;
     return changed;
-}
-
-TCaribbeanDeck::TCaribbeanDeck(RandomBelow randomBelow)
-    : randomBelow_(std::move(randomBelow))
-{
-    Shuffle();
-}
-
-void TCaribbeanDeck::Shuffle()
-{
-    std::size_t i = 0;
-    for (int suit = 1; suit <= kSuitCount; ++suit)
-        for (int rank = 1; rank <= kRankCount; ++rank)
-            cards_[i++] = {static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
-    // Fisher-Yates: every order equally likely as long as each draw is uniform.
-    for (std::size_t last = cards_.size() - 1; last > 0; --last)
-        std::swap(cards_[last], cards_[randomBelow_(static_cast<std::uint32_t>(last + 1))]);
-    position_ = 1;
-}
-
-TCardValue TCaribbeanDeck::Next()
-{
-    if (position_ > kSize)
-        Shuffle();
-    return cards_[static_cast<std::size_t>(position_++ - 1)];
-}
-
-bool TCaribbeanDeck::Restore(const std::array<TCardValue, kSize>& order, int position)
-{
-    std::array<bool, kSize> seen {};
-    for (const TCardValue card : order) {
-        if (!IsFace(card))
-            return false;
-        const auto index = static_cast<std::size_t>((card.Suit - 1) * kRankCount + card.Rank - 1);
-        if (seen[index])
-            return false;
-        seen[index] = true;
-    }
-    if (position < 1 || position > kSize + 1)
-        return false;
-    cards_ = order;
-    position_ = position;
-    return true;
-}
-
-namespace
-{
-
-TCaribbeanDeck::RandomBelow DrawFrom(std::shared_ptr<std::mt19937_64> generator)
-{
-    return [generator = std::move(generator)](std::uint32_t bound) {
-        return std::uniform_int_distribution<std::uint32_t> {0, bound - 1}(*generator);
-    };
-}
-
-} // namespace
-
-TCaribbeanDeck::RandomBelow SystemSeededRandom()
-{
-    std::random_device device;
-    std::seed_seq seed {device(), device(), device(), device(), device(), device(), device(), device()};
-    return DrawFrom(std::make_shared<std::mt19937_64>(seed));
-}
-
-TCaribbeanDeck::RandomBelow SeededRandom(std::uint64_t seed)
-{
-    return DrawFrom(std::make_shared<std::mt19937_64>(seed));
 }
 
 } // namespace korvella

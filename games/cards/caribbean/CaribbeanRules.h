@@ -1,5 +1,5 @@
-// Caribbean stud's rules: the hand ranks, the dealer's qualification, the settlement of a call, the
-// price of an exchange and the table's 52-card deck. Shared by the table and the game server.
+// Caribbean stud's rules: the hand ranks, the dealer's qualification, the settlement of a call and the
+// price of an exchange. Shared by the table and the game server; the 52-card deck is a one-deck TShoe.
 #pragma once
 
 #include "games/common/CardValue.h"
@@ -8,7 +8,6 @@
 #include <array>
 #include <compare>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace korvella
@@ -85,38 +84,5 @@ constexpr bool ExchangeAllowed(std::int64_t balance, std::int64_t ante, int exch
 // A chip click on the ante: the new ante, or the old one when the click is refused (above 300, below 0, or
 // a chip the balance cannot pay for). Balance in ten-thousandths, like every amount.
 int PlaceAnteChip(int ante, int chipValue, bool add, std::int64_t balance);
-
-// The table's own 52-card deck. `RandomBelow(n)` gives a uniform number in 0..n-1: the server passes its
-// secure source, offline play a generator seeded from the system's, tests a fixed seed.
-class TCaribbeanDeck
-{
-public:
-    using RandomBelow = std::function<std::uint32_t(std::uint32_t bound)>;
-    static constexpr int kSize = kRankCount * kSuitCount;
-
-    explicit TCaribbeanDeck(RandomBelow randomBelow);
-
-    // The 52 cards suit by suit (suit 1 ranks 1..13, then suits 2, 3, 4), shuffled, position 1.
-    void Shuffle();
-    // The card at the position; once past the last card the deck is shuffled and dealing restarts at 1.
-    TCardValue Next();
-    // Puts back a stored order and position; false (the deck unchanged) unless the order holds each of
-    // the 52 cards once and the position is 1..53.
-    bool Restore(const std::array<TCardValue, kSize>& order, int position);
-
-    int Position() const { return position_; }
-    const std::array<TCardValue, kSize>& Cards() const { return cards_; }
-
-private:
-    RandomBelow randomBelow_;
-    std::array<TCardValue, kSize> cards_ {};
-    int position_ = 1;
-};
-
-// A generator for offline play: a 64-bit Mersenne twister seeded from std::random_device, drawn without
-// modulo bias.
-TCaribbeanDeck::RandomBelow SystemSeededRandom();
-// The same from a fixed seed, for tests that pin a deal.
-TCaribbeanDeck::RandomBelow SeededRandom(std::uint64_t seed);
 
 } // namespace korvella

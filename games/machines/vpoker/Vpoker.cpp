@@ -60,9 +60,9 @@ std::optional<platform::Surface> LoadPicture(TGameHost& host, std::string_view e
 
 } // namespace
 
-TVpoker::TVpoker(TGameHost& host, TCaribbeanDeck::RandomBelow random)
+TVpoker::TVpoker(TGameHost& host, std::unique_ptr<TRandomSource> random)
     : host_(host)
-    , deck_(random ? std::move(random) : SystemSeededRandom())
+    , random_(std::move(random))
 {
 }
 
@@ -597,12 +597,12 @@ std::vector<TCardValue> TVpoker::Ask(const std::string& command, int cards)
 
 TCardValue TVpoker::ReadCard()
 {
-    return deck_.Next();
+    return deck_.Next(*random_);
 }
 
 void TVpoker::ShuffleDeck()
 {
-    deck_.Shuffle();
+    deck_.Shuffle(*random_);
 }
 
 TVpokerHand TVpoker::Cards() const

@@ -3,7 +3,7 @@
 // surface from the machine's pictures.
 #pragma once
 
-#include "games/cards/caribbean/CaribbeanRules.h"
+#include "games/common/Deck.h"
 #include "games/host/TGameHost.h"
 #include "games/machines/vpoker/VpokerLayout.h"
 #include "games/machines/vpoker/VpokerProtocol.h"
@@ -48,8 +48,9 @@ struct TVpokerButtonState {
 class TVpoker
 {
 public:
-    // Offline deals come from `random`; a generator seeded from the system's entropy when none is given.
-    explicit TVpoker(TGameHost& host, TCaribbeanDeck::RandomBelow random = {});
+    // Offline deals come from `random` (tests pass a fixed seed).
+    explicit TVpoker(
+        TGameHost& host, std::unique_ptr<TRandomSource> random = std::make_unique<TSeededRandom>());
 
     // Entry points of the main window.
     void StartVideoPoker();
@@ -135,9 +136,9 @@ private:
     platform::Surface background_;
     std::array<TVpokerSlot, kVpokerCards> hand_ {};
     std::array<TVpokerButtonState, kVpokerButtons> buttons_ {};
-    // The offline deck: 52 cards dealt in turn, shuffled again once they run out. It is the deck
-    // Caribbean poker deals from offline, until the shared deck joins the games' common pieces.
-    TCaribbeanDeck deck_;
+    // The offline deck: 52 cards dealt in turn, shuffled again once they run out.
+    std::unique_ptr<TRandomSource> random_;
+    TShoe deck_ {1};
     int betIndex_ = kEntryBetIndex;
     int handState_ = 0;
     bool winPending_ = false;

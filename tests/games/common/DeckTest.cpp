@@ -156,6 +156,25 @@ TEST(Deck, SavesAndLoadsExactly)
     deck.Shuffle(random);
     EXPECT_TRUE(TShoe::Load(deck.Save(), 1));
     EXPECT_FALSE(TShoe::Load(deck.Save()));
+    // A whole length of codes is not enough: a card twice (and so another missing) is no deck.
+    std::string twice = deck.Save();
+    const auto codes = twice.find(':') + 1;
+    twice.replace(codes + 2, 2, twice.substr(codes, 2));
+    EXPECT_FALSE(TShoe::Load(twice, 1)) << twice;
+}
+
+TEST(Deck, OneDeckDealsEachCardOnceThenShufflesAgain)
+{
+    TSeededRandom random(17);
+    TShoe deck(1);
+    deck.Shuffle(random);
+    std::vector<TCardValue> dealt;
+    for (int i = 0; i < kDeckSize; ++i)
+        dealt.push_back(deck.Next(random));
+    EXPECT_EQ(Census(dealt), Census(OrderedDecks(1)));
+    EXPECT_EQ(deck.Position(), kDeckSize);
+    EXPECT_TRUE(IsFace(deck.Next(random)));
+    EXPECT_EQ(deck.Position(), 1);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<TCPoker> Make(bool online, std::uint64_t seed = 5)
     {
         host_.Online = online;
-        return std::make_unique<TCPoker>(host_, SeededRandom(seed));
+        return std::make_unique<TCPoker>(host_, std::make_unique<TSeededRandom>(seed));
     }
 
     static void Press(TCPoker& game, int button)

@@ -147,7 +147,7 @@ protected:
         EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
         lost_ = false;
 
-        return std::make_unique<TCPoker>(host_, SeededRandom(3));
+        return std::make_unique<TCPoker>(host_, std::make_unique<TSeededRandom>(3));
     }
 
     static void Press(TCPoker& game, int button)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <set>
 #include <string_view>
 
 namespace korvella
@@ -119,28 +118,6 @@ TEST(CaribbeanRules, ExchangesCostTheAntePerCardTimesTheCountAndLeaveTheCallPaid
     EXPECT_FALSE(ExchangeAllowed(100000, 100, 3, 1));
     EXPECT_FALSE(ExchangeAllowed(100000, 100, 0, 1));
     EXPECT_FALSE(ExchangeAllowed(100000, 100, 1, 0));
-}
-
-TEST(CaribbeanRules, DeckHoldsEachCardOnceAndReshufflesWhenDealtOut)
-{
-    TCaribbeanDeck deck(SeededRandom(17));
-    std::set<std::pair<int, int>> seen;
-    for (int i = 0; i < TCaribbeanDeck::kSize; ++i) {
-        const TCardValue card = deck.Next();
-        ASSERT_TRUE(IsFace(card));
-        seen.insert({card.Rank, card.Suit});
-    }
-    EXPECT_EQ(seen.size(), 52U);
-    EXPECT_EQ(deck.Position(), 53);
-    EXPECT_TRUE(IsFace(deck.Next()));
-    EXPECT_EQ(deck.Position(), 2);
-
-    // A fixed seed pins the order; another seed gives another one.
-    TCaribbeanDeck same(SeededRandom(17));
-    TCaribbeanDeck other(SeededRandom(18));
-    TCaribbeanDeck again(SeededRandom(17));
-    EXPECT_EQ(same.Cards(), again.Cards());
-    EXPECT_NE(same.Cards(), other.Cards());
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
     }
 
     TVpokerRig rig;
-    TVpoker machine {rig.Host, SeededRandom(1216)};
+    TVpoker machine {rig.Host, std::make_unique<TSeededRandom>(1216)};
 };
 
 TEST_F(VpokerTest, EntersReadyWithTheTenCentBetAndFaceDownCards)
