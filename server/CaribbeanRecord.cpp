@@ -72,7 +72,7 @@ std::optional<CaribbeanRecord> CaribbeanRecord::Load(std::string_view text)
     if (!position)
         return std::nullopt;
     auto shoe = TShoe::Load(std::to_string(*position - 1) + std::string(deck.substr(colon)), 1);
-    if (!shoe)
+    if (!shoe || !std::is_permutation(shoe->Cards().begin(), shoe->Cards().end(), OrderedDecks(1).begin()))
         return std::nullopt;
     record.Deck = std::move(*shoe);
     return record;

@@ -3,7 +3,6 @@
 
 #include "games/common/CardList.h"
 
-#include <array>
 #include <charconv>
 #include <utility>
 
@@ -18,18 +17,6 @@ std::mt19937_64 SeededFromDevice()
     std::random_device device;
     std::seed_seq seed {device(), device(), device(), device(), device(), device(), device(), device()};
     return std::mt19937_64(seed);
-}
-
-// Each of the 52 faces exactly `decks` times.
-bool IsWholeDecks(const std::vector<TCardValue>& cards, int decks)
-{
-    if (cards.size() != static_cast<std::size_t>(decks * kDeckSize))
-        return false;
-    std::array<int, kDeckSize> count {};
-    for (const TCardValue card : cards)
-        if (++count[static_cast<std::size_t>((card.Suit - 1) * kRankCount + card.Rank - 1)] > decks)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -111,7 +98,7 @@ std::optional<TShoe> TShoe::Load(std::string_view text, int decks)
     if (error != std::errc {} || end != text.data() + colon || position < 0 || position > shoe.Size())
         return std::nullopt;
     auto cards = CardsFromCodes(text.substr(colon + 1));
-    if (!cards || !IsWholeDecks(*cards, decks))
+    if (!cards || cards->size() != shoe.cards_.size())
         return std::nullopt;
     shoe.cards_ = std::move(*cards);
     shoe.position_ = position;

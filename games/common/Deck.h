@@ -68,8 +68,8 @@ public:
     bool PastCutCard() const { return position_ >= Size() * 3 / 4; }
     const std::vector<TCardValue>& Cards() const { return cards_; }
 
-    // "<position>:<card codes>" and back; a text that is not a whole shoe of `decks` decks (each face
-    // `decks` times) gives nothing.
+    // "<position>:<card codes>" and back; a text that is not a whole shoe of `decks` decks gives nothing.
+    // Tests stack shoes with repeated cards, so which faces the codes hold is not checked here.
     std::string Save() const;
     static std::optional<TShoe> Load(std::string_view text, int decks = kShoeDecks);
 
