@@ -1,5 +1,6 @@
 // Modal message boxes through SDL, answered by a handler or the first button when headless.
 #include "platform/core/Headless.h"
+#include "platform/core/MessageBoxText.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/text/Cp1251.h"
 
@@ -58,6 +59,19 @@ Uint32 FlagsOf(MessageBoxIcon icon)
 
 } // namespace
 
+std::string MessageBoxLines(std::string_view text)
+{
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            lines += '\n';
+    }
+    return lines;
+}
+
 void SetMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(gHandlerMutex);
@@ -94,7 +108,7 @@ MessageBoxAnswer ShowMessageBox(
             data.push_back({flags, static_cast<int>(i), choices[i].text});
         }
         const std::string utf8Caption = Cp1251ToUtf8(caption);
-        const std::string utf8Text = Cp1251ToUtf8(text);
+        const std::string utf8Text = Cp1251ToUtf8(MessageBoxLines(text));
         const SDL_MessageBoxData box {FlagsOf(icon), nullptr, utf8Caption.c_str(), utf8Text.c_str(),
             static_cast<int>(data.size()), data.data(), nullptr};
         int chosen = -1;
@@ -105,7 +119,8 @@ MessageBoxAnswer ShowMessageBox(
         }
     }
     // Nobody can see a box: say it on the error stream so the message is not lost.
-    std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
+    std::fprintf(
+        stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(MessageBoxLines(text)).c_str());
     // Retry answered by nobody would ask again without end.
     if (buttons == MessageBoxButtons::RetryCancel)
         return MessageBoxAnswer::Cancel;

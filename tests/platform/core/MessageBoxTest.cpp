@@ -1,5 +1,6 @@
 // Message boxes: a handler sees and answers them; headless without one, the first button.
 #include "platform/core/Headless.h"
+#include "platform/core/MessageBoxText.h"
 #include "platform/core/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,22 @@ TEST(MessageBoxTest, HandlerSeesEveryBoxAndAnswersIt)
     EXPECT_EQ(MessageBoxIcon::Question, seenIcon);
     EXPECT_EQ(MessageBoxButtons::YesNo, seenButtons);
     SetMessageBoxHandler(nullptr);
+}
+
+TEST(MessageBoxTest, WindowsLineBreaksBecomeTheLineFeedsTheBoxBreaksAt)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Need update application.\rPlase click \"Ok\"", "Need update application.\nPlase click \"Ok\""},
+        {"Download file error.\r\nNot enough free space", "Download file error.\nNot enough free space"},
+        {"two\r\rbreaks, a last one\r", "two\n\nbreaks, a last one\n"},
+        {"already\nfine", "already\nfine"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, MessageBoxLines(c.text)) << c.text;
 }
 
 TEST(MessageBoxTest, HeadlessWithoutHandlerAnswersWithTheFirstButton)
