@@ -29,6 +29,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus gnome-keyring python3
   # the updater's tests serve packages from a real FTP server on loopback
   vsftpd
+  # X core fonts: SDL's message boxes on X11 (and under Xvfb, for screenshots of them) draw with them
+  xfonts-base
 )
 
 missing=()
