@@ -1,7 +1,7 @@
 // The client's windows: made when the main procedure asks for them, freed with this object.
 #pragma once
 
-#include "app/ReplayOptions.h"
+#include "base/ReplayOptions.h"
 
 #include <memory>
 

@@ -1,18 +1,18 @@
 // The main procedure and the program around it.
 #include "app/MainProcedure.h"
 
-#include "app/ClientSettings.h"
 #include "app/ClientWindows.h"
-#include "app/CommandLine.h"
-#include "app/Globals.h"
-#include "app/Language.h"
 #include "app/Startup.h"
-#include "app/Toptions.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
+#include "base/ClientSettings.h"
+#include "base/CommandLine.h"
+#include "base/Globals.h"
+#include "base/Toptions.h"
 #include "platform/core/Headless.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/ExecutablePath.h"
+#include "shell/Language.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,12 +1,12 @@
 // The ordered creation of the client's singletons.
 #include "app/Startup.h"
 
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/TController.h"
-#include "app/Toptions.h"
 #include "archive/ProgramArchive.h"
+#include "base/Globals.h"
+#include "base/Toptions.h"
 #include "net/INetModule.h"
+#include "shell/Language.h"
+#include "shell/TController.h"
 #include "toolkit/OptionsSoundSettings.h"
 #include "toolkit/Sounds.h"
 

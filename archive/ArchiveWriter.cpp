@@ -1,10 +1,10 @@
 // Building archives: records, the compressed directory and the trailer.
 #include "archive/ArchiveWriter.h"
 
-#include "app/Scrambler.h"
 #include "archive/AnsiText.h"
 #include "archive/ArchiveError.h"
 #include "archive/HeadlessBzip2.h"
+#include "base/Scrambler.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -10,12 +10,12 @@
 // entry, with "*" before the offset of a compressed entry.
 #include "archive/DataStream.h"
 
-#include "app/Scrambler.h"
 #include "archive/AnsiText.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 #include "archive/HeadlessBzip2.h"
 #include "archive/ProgramArchive.h"
+#include "base/Scrambler.h"
 #include "platform/video/ImageDecode.h"
 
 #include <charconv>

@@ -1,5 +1,5 @@
 // Parsing and checking the settings file's key=value lines.
-#include "app/ClientSettings.h"
+#include "base/ClientSettings.h"
 
 #include <array>
 #include <charconv>

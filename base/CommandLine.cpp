@@ -1,7 +1,7 @@
 // Splitting the command line into actions and setting overrides.
-#include "app/CommandLine.h"
+#include "base/CommandLine.h"
 
-#include "app/ClientSettings.h"
+#include "base/ClientSettings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The client's command line: --help, --version, --settings FILE and one option per setting.
 #pragma once
 
-#include "app/ReplayOptions.h"
+#include "base/ReplayOptions.h"
 
 #include <span>
 #include <string>

@@ -1,5 +1,5 @@
 // Definitions of the process-wide state, with the values a fresh process starts from.
-#include "app/Globals.h"
+#include "base/Globals.h"
 
 #include "platform/system/ExecutablePath.h"
 

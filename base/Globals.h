@@ -2,9 +2,9 @@
 // balance, the build numbers, the program folder and the run-time flags.
 #pragma once
 
-#include "app/ClientSettings.h"
-#include "app/OptionsRecord.h"
 #include "base/Amount.h"
+#include "base/ClientSettings.h"
+#include "base/OptionsRecord.h"
 
 #include <cstdint>
 #include <string>

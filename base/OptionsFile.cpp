@@ -1,7 +1,7 @@
 // Building and checking the options file image; no I/O here.
-#include "app/OptionsFile.h"
+#include "base/OptionsFile.h"
 
-#include "app/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The options file's byte image: an 83-byte text header, then the scrambled record.
 #pragma once
 
-#include "app/OptionsRecord.h"
+#include "base/OptionsRecord.h"
 
 #include <array>
 #include <cstdint>

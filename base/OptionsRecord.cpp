@@ -1,5 +1,5 @@
 // Encoding the options record to and from its fixed little-endian layout.
-#include "app/OptionsRecord.h"
+#include "base/OptionsRecord.h"
 
 #include <algorithm>
 #include <cassert>

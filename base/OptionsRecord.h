@@ -1,8 +1,8 @@
 // The player's settings record and its 1424-byte stored form.
 #pragma once
 
-#include "app/ShortString.h"
 #include "base/Amount.h"
+#include "base/ShortString.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Parsing the replay facility's options.
-#include "app/ReplayOptions.h"
+#include "base/ReplayOptions.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,8 @@
 // The keystream scrambler: three 8-bit state values stepped once per byte.
-#include "app/Scrambler.h"
+#include "base/Scrambler.h"
 
-namespace korvella {
+namespace korvella
+{
 
 std::uint8_t ScrambleBuffer(std::uint8_t* buffer, std::size_t length, std::uint8_t seedR, std::uint8_t seedA)
 {

@@ -1,5 +1,5 @@
 // The 22-byte length-prefixed text field of the options record.
-#include "app/ShortString.h"
+#include "base/ShortString.h"
 
 #include <algorithm>
 

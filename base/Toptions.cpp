@@ -1,7 +1,7 @@
 // Loading and saving the options file, and the password rule.
-#include "app/Toptions.h"
+#include "base/Toptions.h"
 
-#include "app/OptionsFile.h"
+#include "base/OptionsFile.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/AtomicFile.h"
 

@@ -2,7 +2,7 @@
 // desktop's secret store rather than in the file.
 #pragma once
 
-#include "app/OptionsRecord.h"
+#include "base/OptionsRecord.h"
 #include "platform/system/SecretStore.h"
 
 #include <filesystem>

@@ -2,13 +2,13 @@
 // presented, beside a plain copy of the back surface; and the idle title's unchanged frame.
 #include "lobby/Title.h"
 
-#include "app/Globals.h"
-#include "app/MForm.h"
-#include "app/OptionsRecord.h"
 #include "app/Startup.h"
-#include "app/TController.h"
+#include "base/Globals.h"
+#include "base/OptionsRecord.h"
 #include "platform/core/Headless.h"
-#include "tests/app/FakeSecretStore.h"
+#include "shell/MForm.h"
+#include "shell/TController.h"
+#include "tests/base/FakeSecretStore.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Building, showing and captioning the games chooser.
 #include "lobby/GamesView.h"
 
-#include "app/Language.h"
 #include "lobby/DXImageList.h"
 #include "lobby/LobbyPictures.h"
 #include "lobby/TitleTexts.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/PictureItem.h"
+#include "shell/Language.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXScene.h"
 

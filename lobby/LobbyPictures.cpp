@@ -1,11 +1,11 @@
 // The lobby's tolerant picture loading.
 #include "lobby/LobbyPictures.h"
 
-#include "app/Language.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/PictureItem.h"
+#include "shell/Language.h"
 
 #include <iostream>
 

@@ -1,8 +1,7 @@
 // The login page: its controls, connecting on show, and the login exchange with its busy flag.
-#include "net/LoginViewer.h"
+#include "lobby/LoginViewer.h"
 
-#include "app/Globals.h"
-#include "app/Language.h"
+#include "base/Globals.h"
 #include "lobby/DXImageList.h"
 #include "lobby/LobbyPictures.h"
 #include "lobby/PageControls.h"
@@ -11,6 +10,7 @@
 #include "net/WebAddress.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/system/ProcessLaunch.h"
+#include "shell/Language.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXEdit.h"
 #include "toolkit/DXLabel.h"

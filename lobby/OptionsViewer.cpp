@@ -1,8 +1,8 @@
 // Building the options page and moving the options record in and out of its controls.
 #include "lobby/OptionsViewer.h"
 
-#include "app/Globals.h"
-#include "app/Toptions.h"
+#include "base/Globals.h"
+#include "base/Toptions.h"
 #include "lobby/DXImageList.h"
 #include "lobby/LobbyPictures.h"
 #include "lobby/TitleTexts.h"

@@ -2,12 +2,12 @@
 // switch, and the content area where one page at a time is shown.
 #pragma once
 
-#include "app/TController.h"
 #include "base/Amount.h"
 #include "lobby/DXImageList.h"
 #include "lobby/TitlePage.h"
 #include "lobby/gMenu.h"
 #include "platform/core/MessageLoop.h"
+#include "shell/TController.h"
 #include "toolkit/DXFont.h"
 #include "toolkit/GameEngine.h"
 

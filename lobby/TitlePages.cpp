@@ -1,9 +1,9 @@
 // The title's factories for the login and options pages.
-#include "net/TitlePages.h"
+#include "lobby/TitlePages.h"
 
+#include "lobby/LoginViewer.h"
 #include "lobby/OptionsViewer.h"
 #include "lobby/Title.h"
-#include "net/LoginViewer.h"
 
 namespace korvella
 {

@@ -1,8 +1,8 @@
 // Looking up the lobby's texts.
 #include "lobby/TitleTexts.h"
 
-#include "app/Language.h"
 #include "archive/ArchiveError.h"
+#include "shell/Language.h"
 
 namespace korvella
 {

@@ -1,5 +1,5 @@
 // Registering the browser toolbar button; written on every start.
-#include "app/BrowserButton.h"
+#include "shell/BrowserButton.h"
 
 #include "platform/system/ExecutablePath.h"
 

@@ -1,13 +1,13 @@
 // The games' host over the running client's window and singletons.
-#include "app/ClientGameHost.h"
+#include "shell/ClientGameHost.h"
 
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/MForm.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
-#include "games/cards/WaitMs.h"
+#include "base/Globals.h"
 #include "net/INetModule.h"
+#include "shell/Language.h"
+#include "shell/MForm.h"
+#include "shell/WaitMs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Sounds.h"

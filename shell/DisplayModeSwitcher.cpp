@@ -1,5 +1,5 @@
 // Choosing the game and desktop display modes from the display's list and switching between them.
-#include "app/DisplayModeSwitcher.h"
+#include "shell/DisplayModeSwitcher.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The exit button of the game screens: hover light, click, and drawing over the background.
-#include "app/ExitButton.h"
+#include "shell/ExitButton.h"
 
 #include "archive/ArchiveError.h"
 #include "archive/DataStream.h"

@@ -1,5 +1,5 @@
 // The fade loops and the gamma ramp of each fade level.
-#include "app/Fades.h"
+#include "shell/Fades.h"
 
 #include <algorithm>
 

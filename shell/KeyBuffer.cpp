@@ -1,5 +1,5 @@
 // The main window's key buffer.
-#include "app/KeyBuffer.h"
+#include "shell/KeyBuffer.h"
 
 namespace korvella
 {

@@ -1,5 +1,5 @@
 // Language tables: one section file held at a time, keys found without regard to letter case.
-#include "app/Language.h"
+#include "shell/Language.h"
 
 #include "archive/AnsiText.h"
 

@@ -2,14 +2,14 @@
 // 50 ms game timer, the background surfaces, input routing, game entry and exit, fades.
 #pragma once
 
-#include "app/ExitButton.h"
-#include "app/GameScreen.h"
-#include "app/KeyBuffer.h"
 #include "platform/core/DrawingComponent.h"
 #include "platform/core/GameWindow.h"
 #include "platform/core/GammaRamp.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/video/Surface.h"
+#include "shell/ExitButton.h"
+#include "shell/GameScreen.h"
+#include "shell/KeyBuffer.h"
 
 #include <array>
 #include <cstdint>

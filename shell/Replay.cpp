@@ -1,7 +1,7 @@
 // Recording, replaying and screenshots of the main window.
-#include "app/Replay.h"
+#include "shell/Replay.h"
 
-#include "app/MForm.h"
+#include "shell/MForm.h"
 
 #include <algorithm>
 #include <filesystem>

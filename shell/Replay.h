@@ -2,10 +2,10 @@
 // frame at given times or on F12, and can close the window at a given time.
 #pragma once
 
-#include "app/ReplayLog.h"
-#include "app/ReplayOptions.h"
+#include "base/ReplayOptions.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowEvents.h"
+#include "shell/ReplayLog.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Writing and reading the replay file's lines.
-#include "app/ReplayLog.h"
+#include "shell/ReplayLog.h"
 
 #include <charconv>
 #include <fstream>

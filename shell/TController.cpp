@@ -1,7 +1,7 @@
 // Screen switching and mouse routing of the screen controller.
-#include "app/TController.h"
+#include "shell/TController.h"
 
-#include "app/ExitButton.h"
+#include "shell/ExitButton.h"
 
 namespace korvella
 {

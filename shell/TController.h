@@ -1,8 +1,8 @@
 // TController: the number of the active screen and the routing of the mouse to its owner.
 #pragma once
 
-#include "app/GameScreen.h"
 #include "platform/core/Input.h"
+#include "shell/GameScreen.h"
 
 #include <array>
 #include <cstdint>

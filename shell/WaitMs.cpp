@@ -1,5 +1,5 @@
 // Busy waiting on the tick count.
-#include "games/cards/WaitMs.h"
+#include "shell/WaitMs.h"
 
 #include "platform/core/MessageLoop.h"
 

@@ -1,7 +1,7 @@
 // The sound settings of the running program: the options record's volumes and language flag.
 #pragma once
 
-#include "app/OptionsRecord.h"
+#include "base/OptionsRecord.h"
 #include "toolkit/SoundSettings.h"
 
 namespace korvella

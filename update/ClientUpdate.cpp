@@ -1,10 +1,10 @@
 // The client's update host: language texts, message boxes, the window drawn at every flip.
 #include "update/ClientUpdate.h"
 
-#include "app/Globals.h"
-#include "app/Language.h"
 #include "archive/ProgramArchive.h"
+#include "base/Globals.h"
 #include "platform/core/VirtualKeys.h"
+#include "shell/Language.h"
 #include "update/UpdFormPainter.h"
 #include "update/UpdateKeys.h"
 

@@ -1,11 +1,11 @@
 // Signing, checking and reading update packages (layout in PackageFormat.h).
 #include "update/PackageFormat.h"
 
-#include "app/Scrambler.h"
 #include "archive/AnsiText.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/HeadlessBzip2.h"
+#include "base/Scrambler.h"
 
 #include <algorithm>
 #include <charconv>

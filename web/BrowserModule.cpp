@@ -1,14 +1,14 @@
 // The web pages' scene: Back, Reload and the load gauge under the view, and what each page loads.
 #include "web/BrowserModule.h"
 
-#include "app/Globals.h"
-#include "app/Language.h"
+#include "base/Globals.h"
 #include "lobby/DXImageList.h"
 #include "lobby/LobbyPictures.h"
+#include "lobby/LoginViewer.h"
 #include "lobby/PageControls.h"
 #include "lobby/Title.h"
 #include "lobby/TitleTexts.h"
-#include "net/LoginViewer.h"
+#include "shell/Language.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXGauge.h"
 #include "toolkit/DXLabel.h"

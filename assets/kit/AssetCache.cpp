@@ -130,7 +130,7 @@ void TAssetCache::Prune(const std::set<std::string>& keep) const
 std::string KitFingerprint(const std::filesystem::path& sourceDir)
 {
     std::vector<std::filesystem::path> files
-        = {sourceDir / "app/Scrambler.h", sourceDir / "app/Scrambler.cpp",
+        = {sourceDir / "base/Scrambler.h", sourceDir / "base/Scrambler.cpp",
             sourceDir / "archive/ArchiveWriter.cpp", sourceDir / "archive/HeadlessBzip2.cpp"};
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(sourceDir / "assets/kit", error))

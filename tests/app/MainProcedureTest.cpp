@@ -1,14 +1,14 @@
 // Start-up: the singletons' order, the main procedure's defaults and its failure path.
 #include "app/MainProcedure.h"
 
-#include "app/Globals.h"
-#include "app/OptionsFile.h"
 #include "app/Startup.h"
-#include "app/Toptions.h"
+#include "base/Globals.h"
+#include "base/OptionsFile.h"
+#include "base/Toptions.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/ExecutablePath.h"
-#include "tests/app/FakeSecretStore.h"
-#include "tests/app/TempFolder.h"
+#include "tests/base/FakeSecretStore.h"
+#include "tests/base/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Start-up's archive reader and language table: created in order, and a change of language
 // reaching the options record.
-#include "app/Globals.h"
-#include "app/Language.h"
 #include "app/Startup.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/ProgramArchive.h"
+#include "base/Globals.h"
+#include "shell/Language.h"
 #include "tests/archive/ArchiveFixture.h"
 
 #include <gtest/gtest.h>

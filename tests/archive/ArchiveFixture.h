@@ -1,9 +1,9 @@
 // Test helpers: a temporary folder and hand-made archives, including malformed ones.
 #pragma once
 
-#include "app/Scrambler.h"
 #include "archive/HeadlessBzip2.h"
-#include "tests/app/TempFolder.h"
+#include "base/Scrambler.h"
+#include "tests/base/TempFolder.h"
 
 #include <cstdint>
 #include <random>

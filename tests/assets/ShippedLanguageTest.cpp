@@ -1,6 +1,6 @@
 // The language sections the generator ships: every key the screens ask for, in both languages.
-#include "app/Language.h"
 #include "archive/DataStream.h"
+#include "shell/Language.h"
 
 #include <gtest/gtest.h>
 

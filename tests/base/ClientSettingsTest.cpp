@@ -1,8 +1,8 @@
 // The settings file, the command line and the CA bundle choice.
-#include "app/ClientSettings.h"
+#include "base/ClientSettings.h"
 
-#include "app/CommandLine.h"
-#include "tests/app/TempFolder.h"
+#include "base/CommandLine.h"
+#include "tests/base/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The options file image: header, size rule, scrambling and the version tag.
-#include "app/OptionsFile.h"
+#include "base/OptionsFile.h"
 
-#include "app/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include <gtest/gtest.h>
 #include <string>

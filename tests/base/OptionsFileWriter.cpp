@@ -2,9 +2,9 @@
 // outside checker can hold the result against its own reading of the format.
 //   options_file_writer write DIR    save a record with known values into DIR
 //   options_file_writer resave DIR   load DIR's file, print its fields, save it again
-#include "app/OptionsRecord.h"
-#include "app/Toptions.h"
-#include "tests/app/FakeSecretStore.h"
+#include "base/OptionsRecord.h"
+#include "base/Toptions.h"
+#include "tests/base/FakeSecretStore.h"
 
 #include <iostream>
 #include <string>

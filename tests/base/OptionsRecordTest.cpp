@@ -1,5 +1,5 @@
 // The options record's byte layout and the 21-character text fields.
-#include "app/OptionsRecord.h"
+#include "base/OptionsRecord.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

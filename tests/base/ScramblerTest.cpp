@@ -1,13 +1,14 @@
-#include "app/Scrambler.h"
-
-#include <gtest/gtest.h>
+#include "base/Scrambler.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
 
-namespace korvella {
-namespace {
+namespace korvella
+{
+namespace
+{
 
 // The keystream stepped by hand for the first bytes of an all-zero buffer, from the
 // six steps of the algorithm; pins the arithmetic (wrap-around, the shift rule).

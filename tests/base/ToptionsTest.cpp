@@ -1,11 +1,11 @@
 // The options store: loading, saving, the password rule and the atomic replace.
-#include "app/Toptions.h"
+#include "base/Toptions.h"
 
-#include "app/OptionsFile.h"
-#include "app/Scrambler.h"
+#include "base/OptionsFile.h"
+#include "base/Scrambler.h"
 #include "platform/core/MessageLoop.h"
-#include "tests/app/FakeSecretStore.h"
-#include "tests/app/TempFolder.h"
+#include "tests/base/FakeSecretStore.h"
+#include "tests/base/TempFolder.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,6 +1,6 @@
 // The games chooser headless: its background, hover rows, clicks and entering a game.
-#include "app/Language.h"
 #include "platform/video/PictureItem.h"
+#include "shell/Language.h"
 #include "tests/lobby/TitleFixture.h"
 #include "toolkit/DXButton.h"
 

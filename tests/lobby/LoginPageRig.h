@@ -1,10 +1,10 @@
 // A login page built in a bare sprite tree (no window), with the client's login state reset.
 #pragma once
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "lobby/DXImageList.h"
+#include "lobby/LoginViewer.h"
 #include "net/INetModule.h"
-#include "net/LoginViewer.h"
 #include "platform/video/Bitmap32.h"
 #include "toolkit/DXLabel.h"
 #include "toolkit/DXScene.h"

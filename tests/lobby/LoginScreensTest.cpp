@@ -1,11 +1,11 @@
 // The login and options pages inside the running title, headless, against our server: the
 // whole path from the menu to the games chooser, with screenshots of each stage to look at.
-#include "app/Globals.h"
-#include "app/Language.h"
+#include "base/Globals.h"
+#include "lobby/LoginViewer.h"
 #include "lobby/OptionsViewer.h"
+#include "lobby/TitlePages.h"
 #include "net/INetModule.h"
-#include "net/LoginViewer.h"
-#include "net/TitlePages.h"
+#include "shell/Language.h"
 #include "tests/lobby/TitleFixture.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"

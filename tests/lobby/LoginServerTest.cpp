@@ -2,8 +2,8 @@
 // protocol's description (a small Python program), both over loopback TLS.
 #include "base/Amount.h"
 #include "platform/tls/NetworkStatus.h"
+#include "tests/lobby/LoginPageRig.h"
 #include "tests/net/InetTestFixture.h"
-#include "tests/net/LoginPageRig.h"
 #include "tests/net/ServerProgram.h"
 #include "toolkit/DXEdit.h"
 #include "toolkit/DXLabel.h"

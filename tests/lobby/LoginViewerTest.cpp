@@ -1,10 +1,10 @@
 // The login page against a scripted server over loopback TLS: what it sends, and how it copes
 // with refusals, odd replies, a vanishing or slow server and requests arriving mid-exchange.
-#include "net/LoginViewer.h"
+#include "lobby/LoginViewer.h"
 
 #include "platform/core/VirtualKeys.h"
+#include "tests/lobby/LoginPageRig.h"
 #include "tests/net/InetTestFixture.h"
-#include "tests/net/LoginPageRig.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXEdit.h"
 

@@ -2,12 +2,12 @@
 // holds, the auto-login box's inversion, and the round trip through the options file.
 #include "lobby/OptionsViewer.h"
 
-#include "app/Globals.h"
-#include "app/Toptions.h"
+#include "base/Globals.h"
+#include "base/Toptions.h"
 #include "lobby/DXImageList.h"
 #include "platform/video/Bitmap32.h"
-#include "tests/app/FakeSecretStore.h"
-#include "tests/app/TempFolder.h"
+#include "tests/base/FakeSecretStore.h"
+#include "tests/base/TempFolder.h"
 #include "toolkit/DXButton.h"
 #include "toolkit/DXCheckBox.h"
 #include "toolkit/DXEdit.h"

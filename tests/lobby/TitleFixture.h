@@ -3,7 +3,7 @@
 
 #include "lobby/GamesView.h"
 #include "lobby/Title.h"
-#include "tests/app/ClientFixture.h"
+#include "tests/shell/ClientFixture.h"
 #include "toolkit/DXScene.h"
 
 namespace korvella

@@ -1,8 +1,8 @@
 // The title screen headless: the intro, the menu and its pages, the flag and the music switch.
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/Toptions.h"
+#include "base/Globals.h"
+#include "base/Toptions.h"
 #include "lobby/OptionsViewer.h"
+#include "shell/Language.h"
 #include "tests/lobby/TitleFixture.h"
 #include "toolkit/DXCheckBox.h"
 #include "toolkit/GameImageSprite.h"

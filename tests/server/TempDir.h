@@ -1,7 +1,7 @@
 // The server tests' name for the one temporary folder all tests share.
 #pragma once
 
-#include "tests/app/TempFolder.h"
+#include "tests/base/TempFolder.h"
 
 namespace korvella
 {

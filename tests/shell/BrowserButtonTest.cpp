@@ -1,7 +1,7 @@
 // The browser button's values in our registry file.
-#include "app/BrowserButton.h"
+#include "shell/BrowserButton.h"
 
-#include "tests/app/TempFolder.h"
+#include "tests/base/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // and input driven through the window's own event slots.
 #pragma once
 
-#include "app/Globals.h"
-#include "app/MForm.h"
-#include "app/OptionsRecord.h"
 #include "app/Startup.h"
-#include "app/TController.h"
-#include "tests/app/FakeSecretStore.h"
-#include "tests/app/TempFolder.h"
+#include "base/Globals.h"
+#include "base/OptionsRecord.h"
+#include "shell/MForm.h"
+#include "shell/TController.h"
+#include "tests/base/FakeSecretStore.h"
+#include "tests/base/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Screen switching and mouse routing of the controller, with the exit button on real surfaces.
-#include "app/ExitButton.h"
-#include "app/TController.h"
+#include "shell/ExitButton.h"
+#include "shell/TController.h"
 
 #include <gtest/gtest.h>
 #include <string>

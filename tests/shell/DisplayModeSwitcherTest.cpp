@@ -1,5 +1,5 @@
 // The display-mode switch against a scripted display.
-#include "app/DisplayModeSwitcher.h"
+#include "shell/DisplayModeSwitcher.h"
 
 #include "platform/system/HostDisplayModeLayer.h"
 

@@ -1,5 +1,5 @@
 // Fade levels and ramps, run on a clock the test moves.
-#include "app/Fades.h"
+#include "shell/Fades.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -16,7 +16,8 @@ platform::GammaRamp Saved()
 
 // A fade whose clock moves `step` ms at each of its waits, recording each applied ramp's green
 // entry 255.
-std::vector<int> RunWithClock(bool fadeIn, std::uint32_t duration, std::uint32_t step, std::uint32_t start = 0)
+std::vector<int> RunWithClock(
+    bool fadeIn, std::uint32_t duration, std::uint32_t step, std::uint32_t start = 0)
 {
     std::uint32_t now = start;
     std::vector<int> applied;

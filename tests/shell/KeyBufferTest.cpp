@@ -1,5 +1,5 @@
 // The key buffer and its access word.
-#include "app/KeyBuffer.h"
+#include "shell/KeyBuffer.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // TLanguage: section loading, the language switch and key look-up rules.
-#include "app/Language.h"
+#include "shell/Language.h"
 
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveWriter.h"

@@ -1,5 +1,5 @@
 // The main window headless: start, game entry and exit, the busy hold, keys, fades, closing.
-#include "tests/app/ClientFixture.h"
+#include "tests/shell/ClientFixture.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // The replay file's lines and the replay options.
-#include "app/ReplayLog.h"
+#include "shell/ReplayLog.h"
 
-#include "app/CommandLine.h"
-#include "app/ReplayOptions.h"
-#include "tests/app/TempFolder.h"
+#include "base/CommandLine.h"
+#include "base/ReplayOptions.h"
+#include "tests/base/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

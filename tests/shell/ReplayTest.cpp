@@ -1,8 +1,8 @@
 // The replay facility on the real main window: playback, screenshots and closing on time.
-#include "app/Replay.h"
+#include "shell/Replay.h"
 
 #include "platform/core/PngFile.h"
-#include "tests/app/ClientFixture.h"
+#include "tests/shell/ClientFixture.h"
 
 #include <fstream>
 

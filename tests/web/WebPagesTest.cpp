@@ -2,12 +2,12 @@
 // what the view shows, its gauge, Back and Reload, refused pop-ups, the language, and a visitor who
 // registers in the cashier, logs in, plays and finds the play in the cashier, without the password ever
 // reaching an address, the back list or the server's log.
-#include "app/Globals.h"
-#include "app/Language.h"
+#include "base/Globals.h"
 #include "games/machines/vpoker/VpokerProtocol.h"
+#include "lobby/LoginViewer.h"
+#include "lobby/TitlePages.h"
 #include "net/INetModule.h"
-#include "net/LoginViewer.h"
-#include "net/TitlePages.h"
+#include "shell/Language.h"
 #include "tests/lobby/TitleFixture.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"

@@ -1,9 +1,9 @@
 // Hands the main window the blackjack table's handlers.
 #include "games/cards/blackjack/BlackjackScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/cards/blackjack/BlackJack.h"
+#include "shell/ClientGameHost.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Screen type 6 of the main window: the blackjack table over the client's host.
 #pragma once
 
-#include "app/GameScreen.h"
+#include "shell/GameScreen.h"
 
 namespace korvella
 {

@@ -1,9 +1,9 @@
 // Hands the main window the Caribbean poker table's handlers.
 #include "games/cards/caribbean/CaribbeanScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/cards/caribbean/CPoker.h"
+#include "shell/ClientGameHost.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // Hands the main window the war table's handlers.
 #include "games/cards/war/WarScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/cards/war/War.h"
+#include "shell/ClientGameHost.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Screen type 9 of the main window: the war table over the client's host.
 #pragma once
 
-#include "app/GameScreen.h"
+#include "shell/GameScreen.h"
 
 namespace korvella
 {

@@ -2,14 +2,14 @@
 // handlers: the wheel's picture lies over the screen at every flip and the cadencer steps the wheel.
 #include "games/machines/roulette/RouletteScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
-#include "app/MForm.h"
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
+#include "base/Globals.h"
 #include "games/machines/roulette/Roulette.h"
 #include "games/machines/roulette/RouletteWheel.h"
 #include "platform/core/MessageLoop.h"
+#include "shell/ClientGameHost.h"
+#include "shell/MForm.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Sounds.h"
 

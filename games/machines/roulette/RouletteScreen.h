@@ -2,7 +2,7 @@
 // link, the sound set, the fonts module, the language table and the player's settings.
 #pragma once
 
-#include "app/GameScreen.h"
+#include "shell/GameScreen.h"
 
 namespace korvella
 {

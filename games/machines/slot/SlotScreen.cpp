@@ -3,12 +3,12 @@
 // machine.
 #include "games/machines/slot/SlotScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
-#include "app/MForm.h"
+#include "base/Globals.h"
 #include "games/machines/slot/Slot.h"
 #include "games/machines/slot/SlotReelView.h"
 #include "platform/core/MessageLoop.h"
+#include "shell/ClientGameHost.h"
+#include "shell/MForm.h"
 
 #include <memory>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // the sound set, the fonts module and the player's settings.
 #pragma once
 
-#include "app/GameScreen.h"
+#include "shell/GameScreen.h"
 
 namespace korvella
 {

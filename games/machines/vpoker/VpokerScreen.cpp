@@ -1,9 +1,9 @@
 // The video poker machine over the client's host, handed to the main window as its handlers.
 #include "games/machines/vpoker/VpokerScreen.h"
 
-#include "app/ClientGameHost.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/machines/vpoker/Vpoker.h"
+#include "shell/ClientGameHost.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Screen type 7 of the main window: the video poker machine over the running client.
 #pragma once
 
-#include "app/GameScreen.h"
+#include "shell/GameScreen.h"
 
 namespace korvella
 {

@@ -4,10 +4,10 @@
 // lengths and directory data), or as a directory text and a record area joined by a zero byte,
 // laid out as a well-formed archive so the fuzzer reaches the line, offset and length checks
 // that scrambled compressed directories would otherwise hide from it.
-#include "app/Scrambler.h"
 #include "archive/ArchiveError.h"
 #include "archive/DataStream.h"
 #include "archive/HeadlessBzip2.h"
+#include "base/Scrambler.h"
 
 #include <cstdint>
 #include <cstdio>

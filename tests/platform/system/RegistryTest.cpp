@@ -2,7 +2,7 @@
 #include "platform/system/Registry.h"
 
 #include "platform/system/AtomicFile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/base/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The libsecret store against the desktop's secret service, and without one.
-#include "app/OptionsRecord.h"
-#include "app/Toptions.h"
+#include "base/OptionsRecord.h"
+#include "base/Toptions.h"
 #include "platform/system/LibsecretStore.h"
 
 #include <cstdlib>

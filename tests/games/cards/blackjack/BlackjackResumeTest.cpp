@@ -1,7 +1,7 @@
 // The blackjack table through the client's own connection against the real server program: a round
 // cut off by the server going away leaves the table, and after reconnecting and logging in again the
 // table takes the round up where it stood, finishes it and ends on the balance the server stored.
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/cards/Chips.h"
 #include "games/cards/blackjack/BlackJack.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"

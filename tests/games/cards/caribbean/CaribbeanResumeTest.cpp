@@ -2,7 +2,7 @@
 // cut off by the server going away (stopped, or killed with no chance to tidy up) leaves the table, and
 // after reconnecting and logging in again the table takes the round up where it stood, finishes it and
 // ends on the balance the server stored.
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"

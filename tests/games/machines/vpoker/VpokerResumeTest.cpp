@@ -3,7 +3,7 @@
 // in again the machine takes the hand up in the form it stood in (dealt, a win waiting, a double-up
 // waiting), finishes it, and shows the balance the server stored, to the cent.
 #include "VpokerTestKit.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "games/machines/vpoker/Vpoker.h"
 #include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
