@@ -1,6 +1,4 @@
 # Speed of the fonts module's panels (message line, balance box) with the generated pictures.
-if(TARGET korvella_fontpix)
-  korvella_bench(fonts_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
-    LIBS korvella_fonts korvella_fontpix korvella_assetkit)
-  target_compile_definitions(fonts_bench PRIVATE KORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+korvella_bench(fonts_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
+  LIBS korvella_fonts korvella_fontpix korvella_assetkit)
+target_compile_definitions(fonts_bench PRIVATE KORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

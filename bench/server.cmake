@@ -1,4 +1,2 @@
 # Game server under load: 1000 concurrent TLS sessions asking "account", beside one session alone.
-if(TARGET korvella_server)
-  korvella_bench(server_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/server.load.cpp LIBS korvella_server)
-endif()
+korvella_bench(server_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/server.load.cpp LIBS korvella_server)

@@ -1,5 +1,3 @@
 # Speed of the sound set: a cached sound played, and a voice's first load.
-if(TARGET korvella_soundgen)
-  korvella_bench(sounds_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp
-    LIBS korvella_toolkit korvella_soundgen)
-endif()
+korvella_bench(sounds_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp
+  LIBS korvella_toolkit korvella_soundgen)
