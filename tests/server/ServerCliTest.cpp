@@ -234,7 +234,8 @@ TEST(ServerCliTest, TheDataFolderAndItsSecretsArePrivate)
         SCOPED_TRACE(name);
         const auto file = data / name;
         ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-        const auto run = RunCli({"run", "--dir", data.string(), "--port", "1"});
+        // An address no server can bind: were the check missing, the run would stop there, not serve.
+        const auto run = RunCli({"run", "--dir", data.string(), "--bind", "no-such-address", "--port", "1"});
         EXPECT_EQ(run.status, ServerCli::kFailure);
         EXPECT_NE(run.err.find(file.string() + " can be read by other users"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("chmod 600"), std::string::npos) << run.err;

@@ -267,11 +267,13 @@ TEST_F(WarServerTest, ARoundLeftWhileTheStoreIsHeldIsSettledWithoutHoldingUpOthe
     sqlite3_exec(operatorShell, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(operatorShell);
 
-    // Let go in time, the round is settled: the war surrendered, the tie and box 2 paid.
-    client = Player();
-    ASSERT_TRUE(client);
+    // Let go in time, the round is settled (the war surrendered, the tie and box 2 paid) before any later
+    // command of the account, without "start=war" (which would settle it too) being sent.
+    std::string error;
+    client = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+    ASSERT_TRUE(client) << error;
+    EXPECT_EQ(client->Ask("login=ann:pw-ann"), "0:Welcome");
     ExpectBalance(*client, "1019.00");
-    EXPECT_EQ(client->Ask("fail"), "1:Not allowed now");
 }
 
 TEST_F(WarServerTest, SettlesARoundLeftOpenWhenTheServerWentAway)
