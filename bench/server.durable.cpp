@@ -72,8 +72,11 @@ public:
         {
             const auto accountsStore = OpenAccountStore(*ParseStoreLocation(store), ServerFiles {dir});
             const std::string hash = PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw");
-            for (int i = 0; i < accounts; ++i)
-                accountsStore->CreateAccount("b" + std::to_string(i), hash, 10'000'000'000);
+            // One commit for them all: a thousand durable commits would take longer than the run itself.
+            accountsStore->InOneCommit([&] {
+                for (int i = 0; i < accounts; ++i)
+                    accountsStore->CreateAccount("b" + std::to_string(i), hash, 10'000'000'000);
+            });
         }
         const int processes = setup == Setup::PostgresTwo ? 2 : 1;
         for (int i = 0; i < processes; ++i) {

@@ -1,6 +1,8 @@
 // Command word lookup and the refusals every command shares.
 #include "server/CommandDispatcher.h"
 
+#include <stdexcept>
+
 namespace korvella
 {
 
@@ -94,8 +96,32 @@ CommandOutcome CommandDispatcher::Dispatch(SessionState& session, std::string_vi
         = [entry, &session, argument = std::string(command.Argument), leaving = std::move(leaving)] {
               if (leaving)
                   leaving();
-              return entry->handler(session, argument);
+              return FinishedOnStore(entry->handler(session, argument));
           };
+    return outcome;
+}
+
+bool CommandDispatcher::IsGameCommand(const SessionState& session, std::string_view line) const
+{
+    const Command command = ParseCommand(line);
+    if (command.Key == kStartKey || session.ActiveGame.empty() || !session.LoggedIn())
+        return false;
+    const auto game = games.find(session.ActiveGame);
+    return game != games.end() && game->second.contains(command.Key);
+}
+
+CommandOutcome CommandDispatcher::FinishedOnStore(CommandOutcome outcome)
+{
+    while (outcome.OnStore) {
+        auto lines = std::move(outcome.Lines);
+        const bool closeAfter = outcome.CloseAfter;
+        outcome = outcome.OnStore();
+        lines.insert(lines.end(), outcome.Lines.begin(), outcome.Lines.end());
+        outcome.Lines = std::move(lines);
+        outcome.CloseAfter = outcome.CloseAfter || closeAfter;
+    }
+    if (outcome.Deferred)
+        throw std::logic_error("a game command handed work to a worker thread");
     return outcome;
 }
 

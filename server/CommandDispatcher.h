@@ -61,7 +61,8 @@ public:
     // "start=<game>" runs that game's start handler and makes it the session's active game, and from then
     // on the game's commands go to it before the general ones. Game commands need a login, and since every
     // one of them reads or writes the store they all run as store steps (see CommandOutcome): a handler
-    // simply calls the store, on the store thread, and may change the session it is given.
+    // simply calls the store, on the store thread. It answers with lines only (a further store step it
+    // gives runs at once, in the same step), and of the session it only reads the account.
     void RegisterGame(std::string game, Handler start);
     void RegisterGameCommand(const std::string& game, std::string key, Handler handler);
     // What a game does when a logged-in session leaves it without saying so: another game is started on
@@ -78,6 +79,11 @@ public:
     // line, so every command that expects an answer still gets exactly one.
     CommandOutcome Dispatch(SessionState& session, std::string_view line) const;
 
+    // True when line is a command of the session's active game other than "start=". Its store step answers
+    // with lines only and changes nothing that dispatching the session's next line looks at, so a session
+    // may send the store a run of them at once, each step right behind the one before.
+    bool IsGameCommand(const SessionState& session, std::string_view line) const;
+
     // Every command word registered, the games' as "start=<game>" and their own keys; for the fuzzer.
     std::vector<std::string> Words() const;
 
@@ -90,6 +96,9 @@ private:
         bool onStore = false;
     };
     const Entry* Find(const SessionState& session, const Command& command) const;
+    // A game command's outcome on the store thread: further store steps run at once, so what goes back to
+    // the session is lines only.
+    static CommandOutcome FinishedOnStore(CommandOutcome outcome);
 
     // Lets a received command word be looked up without copying it.
     struct KeyHash {

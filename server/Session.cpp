@@ -22,7 +22,7 @@ bool Session::Overdue(Clock::time_point now) const
         return now > closeDeadline;
     if (writing)
         return now > writeDeadline;
-    return !waitingForWorker && now > lineDeadline;
+    return inFlight == 0 && now > lineDeadline;
 }
 
 void Session::Start()
@@ -86,21 +86,34 @@ void Session::OnRead(const std::error_code& error, std::size_t size)
 
 void Session::ProcessPending()
 {
-    while (!pending.empty() && !waitingForWorker && !closeAfterSending && !shuttingDown && !closed) {
+    while (!pending.empty() && inFlight == 0 && !closeAfterSending && !shuttingDown && !closed) {
         const std::string line = std::move(pending.front());
         pending.pop_front();
         // The client drops empty lines; nothing it sends should be one, and none gets an answer.
         if (line.empty())
             continue;
-        try {
-            Absorb(settings.Dispatcher.Dispatch(state, line));
-        } catch (const std::exception& failure) {
-            if (settings.Log)
-                settings.Log(std::string("command failed for ") + state.PeerAddress + ": " + failure.what());
-            Absorb(ServerErrorOutcome());
+        const bool gameCommand = settings.Dispatcher.IsGameCommand(state, line);
+        Handle(line);
+        // Game commands waiting right behind a game command go to the store at once, each step behind the
+        // one before, instead of each waiting for the one before to come back: they share its trip and often
+        // its commit ("newgame" and "bets=" sent together cost one).
+        while (gameCommand && !pending.empty() && settings.Dispatcher.IsGameCommand(state, pending.front())) {
+            Handle(pending.front());
+            pending.pop_front();
         }
     }
     Pump();
+}
+
+void Session::Handle(const std::string& line)
+{
+    try {
+        Absorb(settings.Dispatcher.Dispatch(state, line));
+    } catch (const std::exception& failure) {
+        if (settings.Log)
+            settings.Log(std::string("command failed for ") + state.PeerAddress + ": " + failure.what());
+        Absorb(ServerErrorOutcome());
+    }
 }
 
 void Session::Absorb(CommandOutcome outcome)
@@ -119,7 +132,7 @@ void Session::Absorb(CommandOutcome outcome)
 
 void Session::RunOnStore(CommandOutcome::StoreStep step)
 {
-    waitingForWorker = true;
+    ++inFlight;
     // The work guard keeps the event loop alive until the rest of the command is back on it.
     settings.Store.Submit(std::move(step),
         [self = shared_from_this(), guard = asio::make_work_guard(stream.get_executor())](
@@ -131,7 +144,7 @@ void Session::RunOnStore(CommandOutcome::StoreStep step)
 
 void Session::RunDeferred(CommandOutcome::WorkerStep work)
 {
-    waitingForWorker = true;
+    ++inFlight;
     asio::post(settings.Workers,
         [self = shared_from_this(), work = std::move(work),
             guard = asio::make_work_guard(stream.get_executor())]() {
@@ -159,11 +172,12 @@ void Session::RunDeferred(CommandOutcome::WorkerStep work)
 
 void Session::Resume(CommandOutcome outcome)
 {
-    waitingForWorker = false;
-    if (closed)
+    --inFlight;
+    if (closed && inFlight == 0)
         LeaveGame();
     if (closed || shuttingDown)
         return;
+    // Outcomes come back in the order their steps were sent; the next line waits for the last of them.
     Absorb(std::move(outcome));
     ProcessPending();
 }
@@ -172,7 +186,7 @@ void Session::Pump()
 {
     if (closed || shuttingDown)
         return;
-    if (!writing && !waitingForWorker) {
+    if (!writing && inFlight == 0) {
         if (!output.empty()) {
             writing = true;
             sending.swap(output);
@@ -244,7 +258,7 @@ void Session::Close()
     stream.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream.lowest_layer().close(ignored);
     // A command still on the store thread holds the session's state; the game is left when it is back.
-    if (!waitingForWorker)
+    if (inFlight == 0)
         LeaveGame();
 }
 

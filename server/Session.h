@@ -63,6 +63,7 @@ private:
     void ReadMore();
     void OnRead(const std::error_code& error, std::size_t size);
     void ProcessPending();
+    void Handle(const std::string& line);
     void Absorb(CommandOutcome outcome);
     void RunOnStore(CommandOutcome::StoreStep step);
     void RunDeferred(CommandOutcome::WorkerStep work);
@@ -93,7 +94,8 @@ private:
     bool handshaking = false;
     bool reading = false;
     bool writing = false;
-    bool waitingForWorker = false;
+    // Store steps and worker steps sent off whose outcome is not back yet.
+    int inFlight = 0;
     bool closeAfterSending = false;
     bool shuttingDown = false;
     bool tlsClosing = false;

@@ -158,6 +158,11 @@ void SqliteAccountStore::StatementDeleter::operator()(sqlite3_stmt* statement) c
 {
     sqlite3_finalize(statement);
 }
+void SqliteAccountStore::StatementReset::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
 void SqliteAccountStore::DatabaseDeleter::operator()(sqlite3* db) const
 {
     sqlite3_close_v2(db);
@@ -253,10 +258,16 @@ void SqliteAccountStore::Fail(std::string_view what)
 
 SqliteAccountStore::Statement SqliteAccountStore::Prepare(const char* sql)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
-        Fail("cannot prepare a query");
-    return Statement(statement);
+    // Compiling a statement costs more than running most of ours, and every command runs the same few.
+    auto kept = statements.find(std::string_view(sql));
+    if (kept == statements.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(database.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK)
+            Fail("cannot prepare a query");
+        kept = statements.emplace(sql, statement).first;
+    }
+    return Statement(kept->second.get());
 }
 
 void SqliteAccountStore::Execute(const char* sql)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,7 +47,12 @@ private:
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
     };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    // One use of a kept statement: when it ends, the statement is reset and its values cleared, so it holds
+    // no read snapshot between calls. Two uses of one statement may not overlap.
+    struct StatementReset {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementReset>;
     struct DatabaseDeleter {
         void operator()(sqlite3* database) const;
     };
@@ -61,6 +68,7 @@ private:
     // Inside an open write transaction: the new balance and its ledger row.
     ChangeResult WriteBalance(std::int64_t accountId, Amount delta, std::string_view reason);
     std::optional<Amount> ReadBalance(std::int64_t accountId);
+    // The statement for sql, prepared on its first use and kept for the store's life.
     Statement Prepare(const char* sql);
     void Execute(const char* sql);
     [[noreturn]] void Fail(std::string_view what);
@@ -76,6 +84,14 @@ private:
     // Shared by every store of this process on the same file: their writes take turns in order.
     std::shared_ptr<WriterQueue> writers;
     std::unique_ptr<sqlite3, DatabaseDeleter> database;
+    // Declared after the database, so finalized before it is closed.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, StatementDeleter>, TextHash,
+        std::equal_to<>>
+        statements;
 };
 
 } // namespace korvella

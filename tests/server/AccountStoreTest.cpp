@@ -319,6 +319,26 @@ TEST_F(AccountStoreTest, WritersOfThisProcessQueueBehindALongWriteOfIt)
     EXPECT_EQ(holder.Balance(ann), 997);
 }
 
+TEST_F(AccountStoreTest, AWriterIsNotKeptOutByAnotherOfThisProcessCommittingInALoop)
+{
+    SqliteAccountStore busy(path);
+    const auto ann = busy.CreateAccount("ann", "h", 1000000);
+    SqliteAccountStore other(path, std::chrono::milliseconds(500));
+    std::atomic<bool> done {false};
+    std::thread looping([&] {
+        for (int i = 0; i < 2000 && !done; ++i)
+            busy.ChangeBalance(ann, -1, "loop");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // SQLite's own wait would look in now and then and nearly always find the loop's next write holding the
+    // file; in the queue this write's turn comes right after the write under way.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(other.ChangeBalance(ann, 1, "between"), AccountStore::ChangeResult::Applied);
+    done = true;
+    looping.join();
+    EXPECT_EQ(busy.Balance(ann), busy.LedgerTotal(ann));
+}
+
 TEST_F(AccountStoreTest, NamesTheFileWhenItCannotOpen)
 {
     const std::string bad = (dir.Path() / "missing" / "accounts.db").string();

@@ -162,6 +162,24 @@ TEST_P(BlackjackServerTest, PlaysARoundAndPaysTheWin)
     ExpectBalance(*client, "1010.00");
 }
 
+TEST_P(BlackjackServerTest, CommandsSentTogetherAreAnsweredInOrderAsIfSentOneByOne)
+{
+    // The same round as above, every command of it in one write: the game commands go to the store one
+    // right behind the other, a refused one among them changes nothing, and the replies keep their order.
+    Restack({"T1", "91", "92", "73", "K1"});
+    auto client = Player();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->SendRaw("newgame\r\nbets=10:0:0\r\nbets=10:0:0\r\naccount\r\nstand\r\nhit\r\n"
+                                "ping\r\nnewgame\r\naccount\r\n"));
+    EXPECT_EQ(client->ReadLine(), "0:H2(T192)H0(91)");
+    EXPECT_EQ(client->ReadLine(), "1:Not allowed now");
+    EXPECT_EQ(client->ReadLine(), "0:account=990.00");
+    EXPECT_EQ(DealerLine(*client), "0:H0(73K1)");
+    EXPECT_EQ(client->ReadLine(), "1:Not allowed now");
+    EXPECT_EQ(client->ReadLine(), "pong");
+    EXPECT_EQ(client->ReadLine(), "0:account=1010.00");
+}
+
 TEST_P(BlackjackServerTest, NaturalAgainstDealerBlackjackPaysTwoAndAHalfAtOnce)
 {
     // Box 2: A and K; the dealer shows a king and holds an ace: the hole card travels and the dealer's turn

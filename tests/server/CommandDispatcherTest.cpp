@@ -124,6 +124,26 @@ TEST(CommandDispatcherTest, LeavingAGameIsAStoreStepOverACopyOfTheSession)
     EXPECT_FALSE(dispatcher.LeaveActiveGame(stranger));
 }
 
+TEST(CommandDispatcherTest, TellsTheActiveGamesCommandsApart)
+{
+    CommandDispatcher dispatcher;
+    dispatcher.Register("ping", CommandDispatcher::Access::Anyone, Answer("pong"));
+    dispatcher.RegisterGame("war", Answer("war started "));
+    dispatcher.RegisterGameCommand("war", "bet=", Answer("war bet "));
+    dispatcher.RegisterGameCommand("slot", "spin", Answer("spin"));
+    SessionState session;
+    session.ActiveGame = "war";
+    // Only a logged-in session's commands of its active game, and never a start.
+    EXPECT_FALSE(dispatcher.IsGameCommand(session, "bet=5"));
+    session.AccountId = 1;
+    EXPECT_TRUE(dispatcher.IsGameCommand(session, "bet=5"));
+    EXPECT_FALSE(dispatcher.IsGameCommand(session, "start=war"));
+    EXPECT_FALSE(dispatcher.IsGameCommand(session, "ping"));
+    EXPECT_FALSE(dispatcher.IsGameCommand(session, "spin"));
+    session.ActiveGame.clear();
+    EXPECT_FALSE(dispatcher.IsGameCommand(session, "bet=5"));
+}
+
 TEST(CommandDispatcherTest, RunToCompletionJoinsDeferredReplies)
 {
     CommandOutcome outcome {{"first"},
