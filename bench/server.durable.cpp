@@ -26,7 +26,9 @@ namespace
 using namespace korvella;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kRunTimeLimit = std::chrono::seconds(120);
+// Seven setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
+// whole run stays near ten minutes; its rates are taken over the time it ran.
+constexpr auto kRunTimeLimit = std::chrono::seconds(75);
 constexpr int kRounds = 8;
 
 // SqliteAlone is the baseline: every command commits on its own, as before group commit.
