@@ -29,7 +29,7 @@ void ReelStep(benchmark::State& state)
         Archive().LoadPicture(picture, name);
         return picture;
     });
-    std::mt19937 random(1);
+    TSeededRandom random(1);
     TReelMotion motion;
     view.SetupSlotScene(motion);
     platform::Surface screen(800, 604);

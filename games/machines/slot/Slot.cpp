@@ -60,11 +60,11 @@ bool Within(int value, TSpan span)
 
 } // namespace
 
-TSlot::TSlot(TGameHost& host, TSlotReelsLink& reels, TClock now, std::optional<std::uint32_t> seed)
+TSlot::TSlot(TGameHost& host, TSlotReelsLink& reels, TClock now, std::optional<std::uint64_t> seed)
     : host_(host)
     , reels_(reels)
     , now_(std::move(now))
-    , random_(seed ? *seed : std::random_device {}())
+    , random_(seed ? TSeededRandom(*seed) : TSeededRandom())
 {
 }
 
@@ -262,10 +262,8 @@ void TSlot::PullHandle()
 
 std::optional<TSlotStops> TSlot::AskStops()
 {
-    if (!online_) {
-        std::uniform_int_distribution<int> position(1, kReelPositions);
-        return TSlotStops {position(random_), position(random_), position(random_)};
-    }
+    if (!online_)
+        return UniformSlotStops(random_);
     if (!host_.SendCommand(SlotBetCommand(coinIndex_, lines_)))
         throw TLeave {};
     std::vector<std::string> lines {host_.ReadReply()};
@@ -333,7 +331,6 @@ void TSlot::CountWin(int coins)
         return;
     const int step = CountStep(coins);
     const Amount stepValue = step * CoinValue(spinCoin_);
-    std::uniform_int_distribution<std::uint32_t> pause(0, 99);
     counting_ = true;
     for (int counted = 0; counted < coins; counted += step) {
         win_ += stepValue;
@@ -342,7 +339,7 @@ void TSlot::CountWin(int coins)
         DrawPanel();
         host_.PlaySound(kCoinSound, TSoundMode::Once);
         ++lastCountSteps_;
-        SlotWait(80 + pause(random_));
+        SlotWait(80 + random_.Below(100));
         StepSlot();
     }
     counting_ = false;

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace korvella
@@ -65,9 +64,9 @@ class TSlot
 {
 public:
     using TClock = std::function<std::uint32_t()>;
-    // `now` gives milliseconds; offline stops and reel speeds come from `seed` (the system's entropy when
-    // none is given).
-    TSlot(TGameHost& host, TSlotReelsLink& reels, TClock now, std::optional<std::uint32_t> seed = {});
+    // `now` gives milliseconds; offline stops, reel speeds and the count's pauses come from a source seeded
+    // with `seed` (from the system's entropy when none is given).
+    TSlot(TGameHost& host, TSlotReelsLink& reels, TClock now, std::optional<std::uint64_t> seed = {});
 
     // Entry points of the main window.
     void StartSlot();
@@ -131,7 +130,7 @@ private:
     TGameHost& host_;
     TSlotReelsLink& reels_;
     TClock now_;
-    std::mt19937 random_;
+    TSeededRandom random_;
     std::unique_ptr<TSlotPictures> pictures_;
     platform::Surface background_;
     std::array<TSlotButtonState, kSlotButtons> buttons_ {};

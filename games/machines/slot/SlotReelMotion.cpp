@@ -39,14 +39,12 @@ void TReelMotion::Reset()
     spinning_ = false;
 }
 
-void TReelMotion::Start(const TSlotStops& stops, std::mt19937& random)
+void TReelMotion::Start(const TSlotStops& stops, TRandomSource& random)
 {
-    std::uniform_int_distribution<int> speed(0, 59);
-    std::uniform_int_distribution<int> factor(0, 29);
     for (std::size_t r = 0; r < reels_.size(); ++r) {
         TReelState& reel = reels_[r];
-        reel.Speed = static_cast<float>(60 + speed(random)) / 100;
-        reel.Factor = static_cast<float>(1050 + factor(random)) / 1000;
+        reel.Speed = static_cast<float>(60 + random.Below(60)) / 100;
+        reel.Factor = static_cast<float>(1050 + random.Below(30)) / 1000;
         reel.TopSpeedStep = -1;
         reel.Stop = stops[r];
         reel.Target = ReelTargetAngle(stops[r]);

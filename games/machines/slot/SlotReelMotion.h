@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 
 namespace korvella
 {
@@ -47,7 +46,7 @@ public:
     // All reels at rest at their present angles.
     void Reset();
     // Starts a spin to these stops with speeds and factors from `random`.
-    void Start(const TSlotStops& stops, std::mt19937& random);
+    void Start(const TSlotStops& stops, TRandomSource& random);
     // One 15 ms step of every reel still moving.
     TReelStepSounds Step();
 

@@ -59,6 +59,14 @@ bool AreSlotStops(const TSlotStops& stops)
     return std::all_of(stops.begin(), stops.end(), IsReelStop);
 }
 
+TSlotStops UniformSlotStops(TRandomSource& random)
+{
+    TSlotStops stops {};
+    for (int& stop : stops)
+        stop = 1 + static_cast<int>(random.Below(kReelPositions));
+    return stops;
+}
+
 int StripSymbol(int reel, int position)
 {
     const int index = ((position - 1) % kReelPositions + kReelPositions) % kReelPositions;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Amount.h"
+#include "games/common/Deck.h"
 
 #include <array>
 #include <optional>
@@ -34,6 +35,8 @@ constexpr bool IsReelStop(int stop)
     return stop >= 1 && stop <= kReelPositions;
 }
 bool AreSlotStops(const TSlotStops& stops);
+// Every stop of every reel equally likely: offline play, which keeps the strips as they are.
+TSlotStops UniformSlotStops(TRandomSource& random);
 
 // The symbol at any position of reel 0..2, positions wrapping round the strip (0 is 28, 29 is 1).
 int StripSymbol(int reel, int position);

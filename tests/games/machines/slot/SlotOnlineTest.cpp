@@ -2,6 +2,7 @@
 // description, over loopback TLS: spins played by clicks with random coins and
 // lines; after every spin the balance the machine reckoned itself must be the server's to the cent, and the
 // ledger must add up to it at the end. Offline the same play keeps its own books.
+#include "games/common/Deck.h"
 #include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
@@ -13,7 +14,6 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -90,13 +90,13 @@ protected:
 
 void PlayRandomSpins(TSlot& machine, TSlotTestHost& host, int spins, const std::function<void()>& afterEach)
 {
-    std::mt19937 random(42);
+    TSeededRandom random(42);
     for (int spin = 0; spin < spins; ++spin) {
         ClickClear(machine);
-        const int lines = 1 + static_cast<int>(random() % kMaxLines);
+        const int lines = 1 + static_cast<int>(random.Below(kMaxLines));
         for (int line = 0; line < lines; ++line)
             ClickAddLine(machine);
-        ClickCoin(machine, 1 + static_cast<int>(random() % kCoinKinds));
+        ClickCoin(machine, 1 + static_cast<int>(random.Below(kCoinKinds)));
         const Amount before = host.Money;
         ClickSpin(machine);
         ASSERT_TRUE(machine.Spinning()) << "spin " << spin;

@@ -22,12 +22,11 @@ TEST(SlotReelMotionTest, TargetAngles)
 
 TEST(SlotReelMotionTest, EveryReelSettlesOnItsStopReelThreeLast)
 {
-    std::mt19937 random(20261216);
-    std::uniform_int_distribution<int> position(1, kReelPositions);
+    TSeededRandom random(20261216);
     TReelMotion motion;
     int longest = 0;
     for (int spin = 0; spin < 2000; ++spin) {
-        const TSlotStops stops {position(random), position(random), position(random)};
+        const TSlotStops stops = UniformSlotStops(random);
         motion.Start(stops, random);
         const int first = motion.Steps();
         std::array<int, kSlotReels> stoppedAt {-1, -1, -1};
@@ -69,7 +68,7 @@ TEST(SlotReelMotionTest, EveryReelSettlesOnItsStopReelThreeLast)
 
 TEST(SlotReelMotionTest, ReelsSpeedUpWithinTheirTopSpeedAndStayBlurredWhileFast)
 {
-    std::mt19937 random(7);
+    TSeededRandom random(7);
     TReelMotion motion;
     motion.Start({1, 1, 1}, random);
     for (int reel = 0; reel < kSlotReels; ++reel) {
@@ -90,7 +89,7 @@ TEST(SlotReelMotionTest, ReelsSpeedUpWithinTheirTopSpeedAndStayBlurredWhileFast)
 
 TEST(SlotReelMotionTest, RollingAndDropSoundsComeDuringASpin)
 {
-    std::mt19937 random(11);
+    TSeededRandom random(11);
     TReelMotion motion;
     motion.Start({5, 9, 13}, random);
     int rolls = 0;

@@ -31,7 +31,7 @@ TSlotReelView MakeView()
 // The reels settled on these stops.
 TReelMotion Settled(const TSlotStops& stops)
 {
-    std::mt19937 random(5);
+    TSeededRandom random(5);
     TReelMotion motion;
     motion.Start(stops, random);
     for (int step = 0; step < 3000 && motion.Spinning(); ++step)
@@ -102,10 +102,9 @@ TEST(SlotReelViewTest, SettledReelsShowTheSymbolsOfTheirStops)
                               references[static_cast<std::size_t>(reel)][static_cast<std::size_t>(b)]),
                     12.0)
                     << "reel " << reel + 1 << " symbols " << a << " and " << b;
-    std::mt19937 random(99);
-    std::uniform_int_distribution<int> position(1, kReelPositions);
+    TSeededRandom random(99);
     for (int spin = 0; spin < 12; ++spin) {
-        const TSlotStops stops {position(random), position(random), position(random)};
+        const TSlotStops stops = UniformSlotStops(random);
         view.Show(Settled(stops));
         for (int reel = 0; reel < kSlotReels; ++reel) {
             const auto r = static_cast<std::size_t>(reel);
@@ -143,7 +142,7 @@ TEST(SlotReelViewTest, FastReelsShowTheirBlurredStrips)
     // At rest on the sevens, the sharp strip's edges show.
     view.SetupSlotScene(Settled({13, 11, 15}));
     const std::vector<TRgb8> slow = Band(view.Picture(), 1);
-    std::mt19937 random(3);
+    TSeededRandom random(3);
     TReelMotion motion;
     motion.Start({1, 1, 1}, random);
     for (int step = 0; step < 60; ++step)

@@ -1,6 +1,7 @@
 // The slot machine's rules against the machine's published tables and the examples players check.
 #include "games/machines/slot/SlotRules.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
@@ -226,6 +227,33 @@ TEST(SlotRulesTest, StopsOutsideTheStripAreNoStops)
     EXPECT_TRUE(AreSlotStops({1, 14, 28}));
     for (const TSlotStops& bad : {TSlotStops {0, 1, 1}, TSlotStops {1, 29, 1}, TSlotStops {1, 1, -3}})
         EXPECT_FALSE(AreSlotStops(bad));
+}
+
+// Offline stops: every position of every reel, each about as often, and the same seed draws the same stops.
+TEST(SlotRulesTest, OfflineStopsAreUniformOverTheWholeStrip)
+{
+    constexpr int kDraws = 28000;
+    std::array<std::array<int, kReelPositions>, kSlotReels> seen {};
+    TSeededRandom random(20261217);
+    for (int draw = 0; draw < kDraws; ++draw) {
+        const TSlotStops stops = UniformSlotStops(random);
+        ASSERT_TRUE(AreSlotStops(stops));
+        for (int reel = 0; reel < kSlotReels; ++reel)
+            ++seen[static_cast<std::size_t>(reel)]
+                  [static_cast<std::size_t>(stops[static_cast<std::size_t>(reel)] - 1)];
+    }
+    // Chi-square with 27 degrees of freedom; 55.5 is its 0.001 point.
+    constexpr double kExpected = double(kDraws) / kReelPositions;
+    for (const auto& counts : seen) {
+        double chiSquare = 0;
+        for (const int count : counts)
+            chiSquare += (count - kExpected) * (count - kExpected) / kExpected;
+        EXPECT_LT(chiSquare, 55.5);
+    }
+    TSeededRandom first(5);
+    TSeededRandom second(5);
+    for (int draw = 0; draw < 10; ++draw)
+        EXPECT_EQ(UniformSlotStops(first), UniformSlotStops(second));
 }
 
 } // namespace
