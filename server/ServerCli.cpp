@@ -407,6 +407,7 @@ int ServerCli::Run(const std::vector<std::string>& args)
     webConfig.Certificate = config.Files.Certificate();
     webConfig.Key = config.Files.Key();
     webConfig.AccessLog = config.Log;
+    webConfig.SlotReturn = settings.SlotReturn;
     Server server(std::move(config));
     std::optional<WebSite> site;
     if (webPort != 0) {

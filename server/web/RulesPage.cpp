@@ -6,9 +6,12 @@
 #include "games/cards/caribbean/CaribbeanRules.h"
 #include "games/cards/war/WarRules.h"
 #include "games/machines/roulette/RouletteRules.h"
+#include "games/machines/slot/SlotRules.h"
 #include "games/machines/vpoker/VpokerRules.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,21 +32,43 @@ std::string_view Pick(WebLanguage language, std::string_view english, std::strin
     return language == WebLanguage::Russian ? russian : english;
 }
 
-std::string Section(std::string_view title, std::string_view rules, std::string_view handHeading,
-    std::string_view payHeading, const std::vector<PayRow>& pays)
+// One paragraph per line of `rules`.
+std::string Paragraphs(std::string_view rules)
 {
-    std::string html = "<section><h2>" + std::string(title) + "</h2>";
+    std::string html;
     std::string_view rest = rules;
     while (!rest.empty()) {
         const auto end = rest.find('\n');
         html += "<p>" + std::string(rest.substr(0, end)) + "</p>";
         rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
     }
-    html += "<table class=\"pays\"><tr><th>" + std::string(handHeading) + "</th><th>"
-        + std::string(payHeading) + "</th></tr>";
+    return html;
+}
+
+using TableRow = std::vector<std::string>;
+
+std::string Table(const TableRow& headings, const std::vector<TableRow>& rows)
+{
+    const auto cells = [](std::string_view tag, const TableRow& row) {
+        std::string html = "<tr>";
+        for (const std::string& cell : row)
+            html += "<" + std::string(tag) + ">" + cell + "</" + std::string(tag) + ">";
+        return html + "</tr>";
+    };
+    std::string html = "<table class=\"pays\">" + cells("th", headings);
+    for (const TableRow& row : rows)
+        html += cells("td", row);
+    return html + "</table>";
+}
+
+std::string Section(std::string_view title, std::string_view rules, std::string_view handHeading,
+    std::string_view payHeading, const std::vector<PayRow>& pays)
+{
+    std::vector<TableRow> rows;
     for (const auto& row : pays)
-        html += "<tr><td>" + row.Hand + "</td><td>" + row.Pays + "</td></tr>";
-    return html + "</table></section>";
+        rows.push_back({row.Hand, row.Pays});
+    return "<section><h2>" + std::string(title) + "</h2>" + Paragraphs(rules)
+        + Table({std::string(handHeading), std::string(payHeading)}, rows) + "</section>";
 }
 
 std::string ToOne(int multiple)
@@ -192,34 +217,160 @@ std::string Roulette(WebLanguage l)
             row("Red, black, odd, even, 1–18, 19–36", "Красное, чёрное, нечёт, чёт, 1–18, 19–36", 18)});
 }
 
-std::string Slot(WebLanguage l)
+// The pictures on the reels, symbols 1..5.
+constexpr std::array<std::pair<std::string_view, std::string_view>, kSlotSymbols> kSlotSymbolNames {{
+    {"7", "7"},
+    {"Bell", "Колокол"},
+    {"BAR", "BAR"},
+    {"Cherries", "Вишни"},
+    {"Lemon", "Лимон"},
+}};
+
+// Rows of the slot's pay table folded for reading: neighbours that pay the same and differ on one reel
+// only become one row listing that reel's symbols. Symbol 0 is "any" and is never folded.
+struct FoldedPayRow {
+    std::array<std::vector<int>, kSlotReels> Symbols;
+    int Coins = 0;
+};
+
+bool FoldsInto(const FoldedPayRow& folded, const TPayRow& row)
 {
-    const std::string rules = std::string(Pick(l,
-        "Three reels and up to five lines; coins of 0.05, 0.10, 0.20, 0.50 or 1.00 a line. A line pays "
-        "when its three symbols match a row of the table, symbol 1 the rarest; a combination pays once even "
-        "when several lines show it, and different combinations add up.",
-        "Три барабана и до пяти линий; монета 0.05, 0.10, 0.20, 0.50 или 1.00 на линию. Линия выигрывает, "
-        "когда её три символа совпадают со строкой таблицы; символ 1 — самый редкий. Комбинация платит один "
-        "раз, даже если выпала на нескольких линиях, разные комбинации складываются."));
-    const std::string coins(Pick(l, " coins", " монет"));
-    return Section(Pick(l, "Slot machine", "Игровой автомат"), rules, Pick(l, "Symbols", "Символы"),
-        Pick(l, "Pays", "Выплата"),
-        {{"1 1 1", "1000" + coins}, {"2 2 2", "500" + coins}, {"3 3 3", "200" + coins},
-            {"4 4 4", "100" + coins}, {"5 5 5", "50" + coins},
-            {std::string(Pick(l, "Two 1s", "Два символа 1")), "20" + coins},
-            {std::string(Pick(l, "Two 2s and a 1, 3, 4 or 5", "Два символа 2 и 1, 3, 4 или 5")),
-                "10" + coins},
-            {std::string(
-                 Pick(l, "One 1 and two of 2–5 (not two 2s)", "Один символ 1 и два из 2–5 (не два 2)")),
-                "5" + coins}});
+    if (folded.Coins != row.Coins)
+        return false;
+    int differing = 0;
+    for (std::size_t reel = 0; reel < kSlotReels; ++reel) {
+        const std::vector<int>& symbols = folded.Symbols[reel];
+        const int symbol = row.Symbols[reel];
+        if (symbols.size() == 1 && symbols.front() == symbol)
+            continue;
+        if (symbol == kBlank || std::find(symbols.begin(), symbols.end(), kBlank) != symbols.end())
+            return false;
+        ++differing;
+    }
+    return differing == 1;
+}
+
+std::vector<FoldedPayRow> FoldedSlotPayTable()
+{
+    std::vector<FoldedPayRow> folded;
+    for (const TPayRow& row : SlotPayTable) {
+        if (!folded.empty() && FoldsInto(folded.back(), row)) {
+            for (std::size_t reel = 0; reel < kSlotReels; ++reel) {
+                std::vector<int>& symbols = folded.back().Symbols[reel];
+                if (symbols.front() != row.Symbols[reel])
+                    symbols.push_back(row.Symbols[reel]);
+            }
+            continue;
+        }
+        FoldedPayRow next;
+        for (std::size_t reel = 0; reel < kSlotReels; ++reel)
+            next.Symbols[reel] = {row.Symbols[reel]};
+        next.Coins = row.Coins;
+        folded.push_back(std::move(next));
+    }
+    return folded;
+}
+
+// "7", "7 or Bell", "7, Bell or BAR"; symbol 0 is any symbol.
+std::string SymbolsText(WebLanguage l, const std::vector<int>& symbols)
+{
+    std::string text;
+    for (std::size_t n = 0; n < symbols.size(); ++n) {
+        if (n > 0)
+            text += n + 1 == symbols.size() ? std::string(Pick(l, " or ", " или ")) : ", ";
+        const int symbol = symbols[n];
+        const auto& [english, russian]
+            = kSlotSymbolNames[static_cast<std::size_t>(symbol == kBlank ? 0 : symbol - 1)];
+        text += symbol == kBlank ? std::string(Pick(l, "any", "любой"))
+                                 : std::string(Pick(l, english, russian));
+    }
+    return text;
+}
+
+// Cents as "0.05".
+std::string CentsText(int cents)
+{
+    return std::to_string(cents / 100) + (cents % 100 < 10 ? ".0" : ".") + std::to_string(cents % 100);
+}
+
+// An exact return as a percent rounded to hundredths: 20060530/20844057 is "96.24 %".
+std::string PercentText(const TExactReturn& exact)
+{
+    const std::uint64_t hundredths = (exact.Numerator * 20000 + exact.Denominator) / (2 * exact.Denominator);
+    return CentsText(static_cast<int>(hundredths)) + " %";
+}
+
+std::string Slot(WebLanguage l, const TSlotReturns& returns)
+{
+    std::string coins;
+    for (std::size_t n = 0; n < CoinCents.size(); ++n)
+        coins += (n == 0                             ? ""
+                         : n + 1 == CoinCents.size() ? std::string(Pick(l, " or ", " или "))
+                                                     : ", ")
+            + CentsText(CoinCents[n]);
+    const TLineSymbols sevens {1, 1, 1};
+    const std::string sevensPay = std::to_string(EvaluateLines(std::span(&sevens, 1)).Coins);
+    const std::string rules = std::string(Pick(l, "Three reels and up to ", "Три барабана и до "))
+        + std::to_string(kMaxLines) + std::string(Pick(l, " lines, with a coin of ", " линий, монета "))
+        + coins
+        + std::string(Pick(l,
+            " on each line: a spin costs the lines times the coin. Lines 1 to the number you play take part, "
+            "each crossing one row of every reel as the table of lines shows.\n"
+            "Every row of the pay table that at least one playing line matches pays its coins once, however "
+            "many lines match it, and different rows add up: three 7s on a line pay ",
+            " на каждую линию: вращение стоит число линий, умноженное на монету. Играют линии с первой по "
+            "выбранную, каждая проходит по одному ряду каждого барабана, как показывает таблица линий.\n"
+            "Каждая строка таблицы выплат, которой соответствует хотя бы одна играющая линия, платит свои "
+            "монеты один раз, сколько бы линий ей ни соответствовало, а разные строки складываются: три 7 на "
+            "линии платят "))
+        + sevensPay
+        + std::string(Pick(l,
+            " coins. \"Any\" stands for every symbol and the empty place between them.\n"
+            "The server draws where the reels stop. Over many spins the machine pays back on average the "
+            "share of the stakes the last table shows.",
+            " монет. «Любой» означает любой символ и пустое место между символами.\n"
+            "Где остановятся барабаны, выбирает сервер. За много вращений автомат в среднем возвращает долю "
+            "ставок, указанную в последней таблице."));
+
+    const TableRow reelHeadings {std::string(Pick(l, "Reel 1", "Барабан 1")),
+        std::string(Pick(l, "Reel 2", "Барабан 2")), std::string(Pick(l, "Reel 3", "Барабан 3"))};
+    TableRow payHeadings = reelHeadings;
+    payHeadings.push_back(std::string(Pick(l, "Pays, coins", "Выплата, монет")));
+    std::vector<TableRow> pays;
+    for (const FoldedPayRow& row : FoldedSlotPayTable())
+        pays.push_back({SymbolsText(l, row.Symbols[0]), SymbolsText(l, row.Symbols[1]),
+            SymbolsText(l, row.Symbols[2]), std::to_string(row.Coins)});
+
+    TableRow lineHeadings {std::string(Pick(l, "Line", "Линия"))};
+    lineHeadings.insert(lineHeadings.end(), reelHeadings.begin(), reelHeadings.end());
+    std::vector<TableRow> lines;
+    for (int line = 1; line <= kMaxLines; ++line) {
+        TableRow row {std::to_string(line)};
+        for (const TReelRow reelRow : PayLines[static_cast<std::size_t>(line - 1)])
+            row.push_back(std::string(reelRow == TReelRow::Top ? Pick(l, "top", "верхний")
+                    : reelRow == TReelRow::Centre              ? Pick(l, "centre", "средний")
+                                                               : Pick(l, "bottom", "нижний")));
+        lines.push_back(std::move(row));
+    }
+
+    std::vector<TableRow> paidBack;
+    for (int line = 1; line <= kMaxLines; ++line)
+        paidBack.push_back({std::to_string(line), PercentText(returns[static_cast<std::size_t>(line - 1)])});
+
+    return "<section><h2>" + std::string(Pick(l, "Slot machine", "Игровой автомат")) + "</h2>"
+        + Paragraphs(rules) + Table(payHeadings, pays) + Table(lineHeadings, lines)
+        + Table({std::string(Pick(l, "Lines played", "Линий в игре")),
+                    std::string(Pick(l, "Paid back on average", "Возвращается в среднем"))},
+            paidBack)
+        + "</section>";
 }
 
 } // namespace
 
-std::string RulesSectionsHtml(WebLanguage language)
+std::string RulesSectionsHtml(WebLanguage language, const TSlotReturns& slotReturns)
 {
     return Blackjack(language) + Caribbean(language) + War(language) + VideoPoker(language)
-        + Roulette(language) + Slot(language);
+        + Roulette(language) + Slot(language, slotReturns);
 }
 
 } // namespace korvella

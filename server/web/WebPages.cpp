@@ -130,9 +130,10 @@ std::string NewsPage(const PageFrame& frame)
         "<section><h2>" + std::string(t.NewsHeadline) + "</h2>" + Paragraphs(t.NewsBody) + "</section>");
 }
 
-std::string RulesPage(const PageFrame& frame)
+std::string RulesPage(const PageFrame& frame, const TSlotReturns& slotReturns)
 {
-    return Frame(frame, "faq", TextsOf(frame.Language).FaqTitle, RulesSectionsHtml(frame.Language));
+    return Frame(
+        frame, "faq", TextsOf(frame.Language).FaqTitle, RulesSectionsHtml(frame.Language, slotReturns));
 }
 
 std::string RegisterPage(const PageFrame& frame, const Notice& notice, std::string_view typedName)

@@ -3,6 +3,7 @@
 
 #include "base/Amount.h"
 #include "server/AccountStore.h"
+#include "server/SlotReels.h"
 #include "server/web/WebTexts.h"
 
 #include <span>
@@ -30,7 +31,8 @@ inline constexpr std::string_view kStyleSheetPath = "/site.css";
 std::string_view StyleSheet();
 
 std::string NewsPage(const PageFrame& frame);
-std::string RulesPage(const PageFrame& frame);
+// The slot machine's section shows `slotReturns`, those of the virtual reels the server plays.
+std::string RulesPage(const PageFrame& frame, const TSlotReturns& slotReturns);
 // The registration form; the name typed before is shown again (escaped), never the password.
 std::string RegisterPage(const PageFrame& frame, const Notice& notice, std::string_view typedName);
 std::string CashierLoginPage(const PageFrame& frame, const Notice& notice);

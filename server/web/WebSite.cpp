@@ -115,6 +115,7 @@ WebSite::WebSite(AccountStore& accountStore, LoginLimiter& limiter, WebSiteConfi
     , config(std::move(chosen))
     , accounts(accountStore, limiter, config.Accounts)
     , sessions(config.SessionLifetime, config.MaxSessions)
+    , slotReturns(SlotReturns(ChooseSlotWeights(config.SlotReturn)))
 {
     std::string problem;
     http = std::make_unique<httplib::SSLServer>([this, &problem](SSL_CTX& context) {
@@ -210,7 +211,7 @@ void WebSite::ServePage(const httplib::Request& request, httplib::Response& resp
     if (module == "news")
         Send(response, 200, NewsPage(frame));
     else if (module == "faq")
-        Send(response, 200, RulesPage(frame));
+        Send(response, 200, RulesPage(frame, slotReturns));
     else if (module == "reg")
         Send(response, 200, RegisterPage(frame, {}, ""));
     else if (module == "csh")

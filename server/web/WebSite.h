@@ -3,6 +3,7 @@
 
 #include "server/AccountStore.h"
 #include "server/LoginLimiter.h"
+#include "server/SlotReels.h"
 #include "server/web/WebAccounts.h"
 #include "server/web/WebSessions.h"
 
@@ -39,6 +40,9 @@ struct WebSiteConfig {
     // One line per request: the peer, the method, the page and language, the status. Never a query's other
     // values, a form or a cookie.
     std::function<void(std::string_view)> AccessLog;
+    // The slot machine's target return (hundredths of a percent) the game server plays at: the rules page
+    // shows the returns of its virtual reels.
+    int SlotReturn = kDefaultSlotReturn;
 };
 
 class WebSite
@@ -69,6 +73,7 @@ private:
     WebSiteConfig config;
     WebAccounts accounts;
     WebSessions sessions;
+    TSlotReturns slotReturns;
     std::unique_ptr<httplib::SSLServer> http;
     std::uint16_t boundPort = 0;
     std::thread serving;

@@ -4,6 +4,7 @@
 
 #include "server/CertificateAuthority.h"
 #include "server/SqliteAccountStore.h"
+#include "server/web/RulesPage.h"
 #include "tests/server/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ namespace korvella
 {
 namespace
 {
+
+// A slot return other than the default, to see the setting reach the rules page.
+constexpr int kOtherSlotReturn = 9000;
 
 class WebSiteTest : public ::testing::Test
 {
@@ -44,6 +48,7 @@ protected:
         config.Certificate = files.Certificate();
         config.Key = files.Key();
         config.Accounts.HashCost = PasswordHasher::MinimumCost();
+        config.SlotReturn = kOtherSlotReturn;
         config.AccessLog = [this](std::string_view line) {
             const std::lock_guard lock(logGuard);
             log.emplace_back(line);
@@ -145,6 +150,10 @@ TEST_F(WebSiteTest, ServesEveryPageInBothLanguages)
     for (const char* game : {"Blackjack", "Caribbean stud poker", "Casino war", "Video poker", "Roulette",
              "Slot machine", "35 : 1", "100 : 1", "250 × bet"})
         EXPECT_NE(rules->body.find(game), std::string::npos) << game;
+    // The slot's returns are those of the reels the server plays for its setting.
+    EXPECT_NE(rules->body.find(
+                  RulesSectionsHtml(WebLanguage::English, SlotReturns(ChooseSlotWeights(kOtherSlotReturn)))),
+        std::string::npos);
     EXPECT_EQ(Get("/index.php?module=<script>")->status, 404);
     EXPECT_EQ(Get("/elsewhere")->status, 404);
     EXPECT_EQ(Get("/site.css")->status, 200);
