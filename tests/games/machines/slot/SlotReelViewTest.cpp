@@ -18,14 +18,17 @@ constexpr std::array<int, kSlotReels> kReelColumns {45, 122, 199};
 constexpr int kBandHalfWidth = 26;
 constexpr int kBandHalfHeight = 11;
 
+platform::Bitmap32 ReadOrThrow(std::string_view entry)
+{
+    platform::DecodeResult picture = SlotArchivePicture(entry);
+    if (!picture)
+        throw std::runtime_error(picture.ErrorMessage());
+    return std::move(picture).Value();
+}
+
 TSlotReelView MakeView()
 {
-    return TSlotReelView([](std::string_view entry) {
-        platform::DecodeResult picture = SlotArchivePicture(entry);
-        if (!picture)
-            throw std::runtime_error(picture.ErrorMessage());
-        return std::move(picture).Value();
-    });
+    return TSlotReelView(ReadOrThrow);
 }
 
 // The reels settled on these stops.
@@ -159,6 +162,29 @@ TEST(SlotReelViewTest, FastReelsShowTheirBlurredStrips)
         return sum;
     };
     EXPECT_LT(roughness(fast), roughness(slow));
+}
+
+// Entering draws the reels at once: a strip that cannot be read fails the entry with its error instead of
+// leaving the window waiting for a first picture, and the next entry builds the scene.
+TEST(SlotReelViewTest, AStripThatCannotBeReadFailsTheEntryUntilItCan)
+{
+    bool missing = true;
+    TSlotReelView view([&missing](std::string_view entry) {
+        if (missing && entry == "pix\\slot\\roll2m.jpg")
+            throw std::runtime_error("pix\\slot\\roll2m.jpg: no such entry");
+        return ReadOrThrow(entry);
+    });
+    TReelMotion motion;
+    motion.Reset();
+    EXPECT_THROW(view.SetupSlotScene(motion), std::runtime_error);
+    EXPECT_FALSE(view.Built());
+    EXPECT_TRUE(view.Picture().Empty());
+    missing = false;
+    view.SetupSlotScene(motion);
+    EXPECT_TRUE(view.Built());
+    ASSERT_EQ(view.Picture().Width(), kReelViewWidth);
+    ASSERT_EQ(view.Picture().Height(), kReelViewHeight);
+    EXPECT_GT(Band(view.Picture(), 1).front().R, 0.0);
 }
 
 } // namespace
