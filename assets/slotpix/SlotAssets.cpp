@@ -21,9 +21,12 @@ constexpr const char* kBoldFont = "assets/fonts/LiberationSans-Bold.ttf";
 constexpr const char* kRegularFont = "assets/fonts/LiberationSans-Regular.ttf";
 constexpr int kJpegQuality = 92;
 
+// Everything the pictures are painted from, the painting code included, so that a change to any of it
+// paints them afresh instead of taking them from the build cache.
 const std::vector<std::string> kInputs {kBoldFont, kRegularFont, "assets/cardtable/ArtKit.cpp",
-    "assets/fontpix/CairoCanvas.cpp", "assets/fontpix/FontFace.cpp", "games/machines/slot/SlotLayout.h",
-    "games/machines/slot/SlotRules.h"};
+    "assets/fontpix/CairoCanvas.cpp", "assets/fontpix/FontFace.cpp", "assets/slotpix/SlotAssets.cpp",
+    "assets/slotpix/SlotCabinet.cpp", "assets/slotpix/SlotSymbols.cpp", "games/machines/slot/SlotLayout.h",
+    "games/machines/slot/SlotRules.h", "games/machines/slot/SlotRules.cpp"};
 
 struct TFaces {
     TFontFace Bold;

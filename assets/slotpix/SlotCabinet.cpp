@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 namespace korvella
@@ -137,6 +138,15 @@ void SignLetters(cairo_t* cr, const TFontFace& bold, double ox, double oy, bool 
     cairo_restore(cr);
 }
 
+// The coins of the machine's pay-table row for exactly these symbols.
+int RowPay(const TLineSymbols& symbols)
+{
+    for (const TPayRow& row : SlotPayTable)
+        if (row.Symbols == symbols)
+            return row.Coins;
+    throw std::logic_error("the slot's pay table has no such row");
+}
+
 // The pay table behind glass: every triple, then the pairs and singles of the best pictures.
 void PayTable(cairo_t* cr, const TSlotFaces& faces)
 {
@@ -149,30 +159,34 @@ void PayTable(cairo_t* cr, const TSlotFaces& faces)
     cairo_fill(cr);
     Gold(cr, 92, 104);
     CentredInk(cr, faces.Bold, "PAYS IN COINS  -  EVERY LINE", 360, 98, 11);
+    // Each entry shows one row of the machine's pay table; a reel without a picture of its own is labelled.
+    // "any" is any symbol or the blank; "other" is any picture but a bell, "2 others" two pictures, not both
+    // bells (a blank beside a 7 or two bells pays nothing).
     struct Entry {
-        std::array<int, 3> Symbols;
-        const char* Pay;
+        TLineSymbols Row;
+        int Shown; // how many of the row's symbols are drawn, from reel 1
+        const char* Rest;
     };
-    // 0 shows as "any".
-    const std::array<Entry, 8> entries {{{{1, 1, 1}, "1000"}, {{2, 2, 2}, "500"}, {{3, 3, 3}, "200"},
-        {{4, 4, 4}, "100"}, {{5, 5, 5}, "50"}, {{1, 1, 0}, "20"}, {{2, 2, 0}, "10"}, {{1, 0, 0}, "5"}}};
+    const std::array<Entry, 8> entries {
+        {{{1, 1, 1}, 3, ""}, {{2, 2, 2}, 3, ""}, {{3, 3, 3}, 3, ""}, {{4, 4, 4}, 3, ""}, {{5, 5, 5}, 3, ""},
+            {{1, 1, kBlank}, 2, "any"}, {{2, 2, 1}, 2, "other"}, {{1, 3, 4}, 1, "2 others"}}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
         const double x = i < 4 ? 236 : 380;
         const double y = 126 + 30 * static_cast<double>(i % 4);
-        for (std::size_t s = 0; s < 3; ++s) {
-            const int symbol = entries[i].Symbols[s];
-            if (symbol == 0) {
-                SetColour(cr, Rgb(0xB8C4FF));
-                CentredInk(cr, faces.Bold, "any", x + 14 + 26 * static_cast<double>(s), y, 9);
-                continue;
-            }
+        const auto column = [x](double s) { return x + 14 + 26 * s; };
+        for (int s = 0; s < entry.Shown; ++s) {
             cairo_save(cr);
-            cairo_translate(cr, x + 14 + 26 * static_cast<double>(s), y);
-            DrawSlotSymbol(cr, faces.Bold, symbol, 20);
+            cairo_translate(cr, column(s), y);
+            DrawSlotSymbol(cr, faces.Bold, entry.Row[static_cast<std::size_t>(s)], 20);
             cairo_restore(cr);
         }
+        if (entry.Shown < kSlotReels) {
+            SetColour(cr, Rgb(0xB8C4FF));
+            CentredInk(cr, faces.Bold, entry.Rest, (column(entry.Shown) + column(kSlotReels - 1)) / 2, y, 9);
+        }
         Gold(cr, y - 8, y + 8);
-        CentredInk(cr, faces.Bold, entries[i].Pay, x + 110, y, 15);
+        CentredInk(cr, faces.Bold, std::to_string(RowPay(entry.Row)), x + 110, y, 15);
     }
 }
 
