@@ -184,6 +184,11 @@ void TClientGameHost::DrawAccount()
     korvella::Fonts().DrawAccount();
 }
 
+void TClientGameHost::DrawPlayerName()
+{
+    korvella::Fonts().DrawPlayerName();
+}
+
 std::string TClientGameHost::Text(std::string_view key)
 {
     return LanguageTable ? LanguageTable->Get("All", key) : std::string();

@@ -53,6 +53,7 @@ public:
     Amount Balance() override;
     void SetBalance(Amount balance) override;
     void DrawAccount() override;
+    void DrawPlayerName() override;
     std::string Text(std::string_view key) override;
     void DrawMessage(std::string_view text) override;
     void ReturnToTitle() override;

@@ -21,6 +21,11 @@ namespace
 {
 
 constexpr Rect kAnimatedArea {0, 0, kScreenWidth, kAnimatedRows};
+// The message line while a table closes: the usual "leaving" text, or a lost connection, held
+// on the screen that long before the fade so the player can read why the game stopped.
+constexpr std::string_view kLeavingText = "inf8";
+constexpr std::string_view kConnectionLostText = "conn_lost";
+constexpr std::uint32_t kConnectionLostHoldMs = 2000;
 
 Surface& Fallback()
 {
@@ -150,7 +155,7 @@ bool TCardTable::StartSession()
     return true;
 }
 
-void TCardTable::LeaveTable(const std::function<void()>& returnBets)
+void TCardTable::LeaveTable(const std::function<void()>& returnBets, TLeaveReason reason)
 {
     if (!entered_)
         return;
@@ -162,8 +167,11 @@ void TCardTable::LeaveTable(const std::function<void()>& returnBets)
         ShowArrow(false);
         ClearButtons();
         DrawButtons();
-        host_.DrawMessage(host_.Text("inf8"));
+        const bool lost = reason == TLeaveReason::ConnectionLost;
+        host_.DrawMessage(host_.Text(lost ? kConnectionLostText : kLeavingText));
         Flip();
+        if (lost)
+            host_.Wait(kConnectionLostHoldMs);
     }
     // Bets still on the table go back as the game's rules say.
     if (returnBets)

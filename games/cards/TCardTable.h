@@ -53,11 +53,14 @@ public:
     // After entering: when the player is logged in, sends the start command and plays online;
     // otherwise plays offline. False when the send failed: the caller leaves the table at once.
     bool StartSession();
+    // Why a table closes: the player asked (or the server refused a step), or the connection is gone.
+    enum class TLeaveReason { Asked, ConnectionLost };
     // Leaving: the game tick off; online, "exit" is sent (its result does not matter) and the
-    // leave message shown over an arrow-less, button-less table; `returnBets` gives the bets
-    // lying on the table back as the game's rules say; then every picture and surface is freed
-    // (once per entry, so a second call does nothing), the music stops and the screen fades out.
-    void LeaveTable(const std::function<void()>& returnBets = {});
+    // leave message shown over an arrow-less, button-less table (a lost connection is said
+    // instead, and held long enough to read); `returnBets` gives the bets lying on the table
+    // back as the game's rules say; then every picture and surface is freed (once per entry, so
+    // a second call does nothing), the music stops and the screen fades out.
+    void LeaveTable(const std::function<void()>& returnBets = {}, TLeaveReason reason = TLeaveReason::Asked);
     bool Entered() const { return entered_; }
 
     // --- Drawing -----------------------------------------------------------------------------

@@ -71,6 +71,8 @@ public:
     virtual void SetBalance(Amount balance) = 0;
     // Redraws the balance box.
     virtual void DrawAccount() = 0;
+    // Redraws the player panel at the top right: the logged-in player's name, or the bare table.
+    virtual void DrawPlayerName() = 0;
     // A text of the language's "All" section, and the message line it is shown on.
     virtual std::string Text(std::string_view key) = 0;
     virtual void DrawMessage(std::string_view text) = 0;

@@ -45,6 +45,7 @@ public:
     Amount Balance() override { return Money; }
     void SetBalance(Amount balance) override { Money = balance; }
     void DrawAccount() override { }
+    void DrawPlayerName() override { ++PlayerPanels; }
     // The key itself: tests see which text was asked for.
     std::string Text(std::string_view key) override { return std::string(key); }
     void DrawMessage(std::string_view text) override;
@@ -82,6 +83,7 @@ public:
     std::uint64_t Waited = 0;
     bool TickOn = false;
     int ReturnedToTitle = 0;
+    int PlayerPanels = 0;
 };
 
 } // namespace korvella

@@ -26,6 +26,8 @@ std::vector<std::pair<std::string, std::string>> RequiredKeys()
     for (int i = 4; i <= 17; ++i)
         add("All", "inf" + std::to_string(i));
     add("All", "inf21");
+    add("All", "ins_ask");
+    add("All", "conn_lost");
     for (int i = 1; i <= 5; ++i)
         add("upd", "inf" + std::to_string(i));
     return keys;

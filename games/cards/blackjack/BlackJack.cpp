@@ -41,6 +41,8 @@ constexpr Rect kDealerFirstCardArea {360, 150, 440, 222};
 constexpr int kDealerTotalRight = 325;
 constexpr int kDealerTotalTop = 110;
 constexpr int kTableRows = 480;
+// The message line's question while insurance is offered.
+constexpr std::string_view kInsuranceQuestion = "ins_ask";
 
 std::size_t Index(int hand)
 {
@@ -88,6 +90,7 @@ void TBlackJack::EnterBlackjack()
         LeaveBlackjack();
         throw std::runtime_error("the game server did not take the start of blackjack");
     }
+    confirmedBalance_ = host_.Balance();
     try {
         if (table_.Online)
             ResumeBlackjackRound(Read());
@@ -96,28 +99,45 @@ void TBlackJack::EnterBlackjack()
         throw std::runtime_error("the game server did not answer the start of blackjack");
     }
     host_.DrawAccount();
-    Message(phase_ == TBlackjackPhase::Betting ? "inf9" : "inf10");
     voiceAllowed_ = true;
     host_.SetGameTick(true);
     roundOver_ = false;
-    EnableAndDrawButtons();
+    table_.EnableButtons();
+    ShowPhaseMessage();
+    table_.DrawButtons();
+    table_.Flip();
 }
 
 void TBlackJack::LeaveBlackjack()
 {
+    CloseTable(TCardTable::TLeaveReason::Asked);
+}
+
+void TBlackJack::CloseTable(TCardTable::TLeaveReason reason)
+{
     if (!table_.Entered())
         return;
-    table_.LeaveTable([this] {
-        // Offline bets still lying on the table go back; online the server holds them.
-        if (!table_.Online && phase_ == TBlackjackPhase::Betting)
-            ReturnTableBets();
-    });
+    table_.LeaveTable(
+        [this] {
+            // Offline bets still lying on the table go back; online the server holds them.
+            if (!table_.Online && phase_ == TBlackjackPhase::Betting)
+                ReturnTableBets();
+        },
+        reason);
     badge_ = platform::Bitmap32();
 }
 
-void TBlackJack::Leave()
+void TBlackJack::Leave(const TTableLeft& why)
 {
-    LeaveBlackjack();
+    if (why.ConnectionLost && table_.Online) {
+        // The bets on the table never reached a server that can still answer: the player has
+        // what the server last stated, not that less the unconfirmed bets.
+        host_.SetBalance(confirmedBalance_);
+        host_.DrawAccount();
+        CloseTable(TCardTable::TLeaveReason::ConnectionLost);
+    } else {
+        LeaveBlackjack();
+    }
     host_.ReturnToTitle();
 }
 
@@ -179,8 +199,8 @@ void TBlackJack::BlackjackMouseDown(platform::MouseButton button, int x, int y)
             click();
             Split();
         }
-    } catch (const TTableLeft&) {
-        Leave();
+    } catch (const TTableLeft& why) {
+        Leave(why);
     }
 }
 
@@ -202,14 +222,14 @@ void TBlackJack::ArrowTick()
 void TBlackJack::Send(std::string_view command)
 {
     if (!host_.SendCommand(std::string(command)))
-        throw TTableLeft {};
+        throw TTableLeft {true};
 }
 
 std::string TBlackJack::Read()
 {
     std::string reply = host_.ReadReply();
     if (reply.empty() && host_.ReplyLost())
-        throw TTableLeft {};
+        throw TTableLeft {true};
     // A refusal means the server's round is not the one shown: leave, and resume it on the next entry.
     if (IsRefusal(reply))
         throw TTableLeft {};
@@ -442,7 +462,11 @@ void TBlackJack::Continue()
     switch (round_.Step) {
     case TRoundStep::PlayerTurn:
         ShowArrow();
-        EnableAndDrawButtons();
+        // The rules offer insurance while enabling the buttons; the message asks the question.
+        table_.EnableButtons();
+        ShowPhaseMessage();
+        table_.DrawButtons();
+        table_.Flip();
         return;
     case TRoundStep::InsuranceDue:
         AskInsurance();
@@ -558,8 +582,9 @@ void TBlackJack::Settle()
     if (table_.Online) {
         balance = host_.GetAccount();
         if (host_.ReplyLost())
-            throw TTableLeft {};
+            throw TTableLeft {true};
         host_.SetBalance(balance);
+        confirmedBalance_ = balance;
     }
     host_.DrawAccount();
     round_.Reset();
@@ -813,6 +838,16 @@ void TBlackJack::Message(std::string_view key)
     host_.DrawMessage(host_.Text(key));
 }
 
+void TBlackJack::ShowPhaseMessage()
+{
+    if (phase_ == TBlackjackPhase::Betting)
+        Message("inf9");
+    else if (round_.InsuranceState == TInsuranceState::Offered)
+        Message(kInsuranceQuestion);
+    else
+        Message("inf10");
+}
+
 void TBlackJack::Voice(const std::string& name, TSoundMode mode)
 {
     if (voiceAllowed_ && host_.VoiceAnnouncements())
@@ -843,6 +878,9 @@ void TBlackJack::RestoreTableRows()
     const Rect rows {0, 0, kScreenWidth, kTableRows};
     table_.Screen().CopyRect(rows, table_.Background());
     table_.TableSnapshot().CopyRect(rows, table_.Background());
+    // The rows hold the player panel and the message line as well: both come back.
+    host_.DrawPlayerName();
+    ShowPhaseMessage();
 }
 
 void TBlackJack::ReturnTableBets()

@@ -51,6 +51,8 @@ private:
     // Thrown when a send fails, the connection is lost or the server refuses: the action stops and
     // the table is left.
     struct TTableLeft {
+        // The connection is gone, as opposed to a server that answered with a refusal.
+        bool ConnectionLost = false;
     };
 
     // Actions.
@@ -71,7 +73,8 @@ private:
     void Settle();
     void ApplyButtonRules(TButtonStates& states);
     void EnableAndDrawButtons();
-    void Leave();
+    void Leave(const TTableLeft& why);
+    void CloseTable(TCardTable::TLeaveReason reason);
 
     // Server link.
     void Send(std::string_view command);
@@ -94,6 +97,7 @@ private:
     void DrawLastBetLabels();
     void EraseFromBackground(platform::Rect rect);
     void Message(std::string_view key);
+    void ShowPhaseMessage();
     void Voice(const std::string& name, TSoundMode mode = TSoundMode::Wait);
     void HideArrow();
     void QuietTable();
@@ -111,6 +115,9 @@ private:
     TBlackjackPhase phase_ = TBlackjackPhase::Closed;
     bool roundOver_ = false;
     std::array<int, 3> lastBets_ {};
+    // Online, the balance as the server last stated it: what the player really has when the
+    // connection is lost before the server took the bets lying on the table.
+    Amount confirmedBalance_ = 0;
     bool voiceAllowed_ = false;
     platform::Bitmap32 badge_;
 };

@@ -154,17 +154,20 @@ TEST_F(BlackJackTest, InsuranceIsAskedOnEveryHandAndSentOnceAfterTheLast)
     Press(*game, 3);
     ASSERT_EQ(game->Round().CurrentHand, 6);
     EXPECT_EQ(game->Round().InsuranceState, TInsuranceState::Offered);
+    EXPECT_EQ(host_.Messages.back(), "ins_ask") << "the message line must ask the insurance question";
     EXPECT_TRUE(Enabled(*game, 7));
     EXPECT_TRUE(Enabled(*game, 4));
     EXPECT_FALSE(Enabled(*game, 3));
     EXPECT_TRUE(Played("v_insurance:2"));
     Press(*game, 7); // insure box 6
     EXPECT_EQ(game->Round().CurrentHand, 2);
+    EXPECT_EQ(host_.Messages.back(), "ins_ask");
     EXPECT_EQ(host_.Money, WholeUnits(1000 - 35) - WholeUnits(25) / 2);
     Press(*game, 4); // decline on box 2: nothing goes out, then the answers together
     EXPECT_EQ(host_.Sent, (std::vector<std::string> {"start=bj", "bets=10:0:25", "insurance=1:0:0"}));
     EXPECT_EQ(game->Round().InsuranceState, TInsuranceState::Decided);
     EXPECT_EQ(game->Round().CurrentHand, 6);
+    EXPECT_EQ(host_.Messages.back(), "inf10");
     Press(*game, 4);
     Press(*game, 4);
     EXPECT_EQ(host_.Sent.back(), "stand");
@@ -172,6 +175,28 @@ TEST_F(BlackJackTest, InsuranceIsAskedOnEveryHandAndSentOnceAfterTheLast)
     EXPECT_EQ(host_.Money, host_.ServerBalance);
     // The dealer drew only what its own rule asked: A and 6 stand.
     EXPECT_TRUE(host_.Replies.empty());
+}
+
+TEST_F(BlackJackTest, NewGameAndRebetBringBackThePlayerPanelAndTheBettingMessage)
+{
+    // Both restore the table's rows, which hold the player's name and the message line too.
+    auto game = Make(true);
+    host_.Player = "demo";
+    host_.Replies = {"0:bj", "0:H4(A1K2)H0(K1A2)", "0:H0(A2)"};
+    host_.ServerBalance = WholeUnits(1000);
+    game->EnterBlackjack();
+    Chip(*game, 4);
+    Press(*game, 3);
+    ASSERT_TRUE(game->RoundOver());
+    for (const int button : {6, 8}) {
+        SCOPED_TRACE(button == 6 ? "new game" : "rebet");
+        host_.PlayerPanels = 0;
+        Press(*game, button);
+        EXPECT_EQ(host_.Sent.back(), "newgame");
+        EXPECT_GT(host_.PlayerPanels, 0) << "the player panel was erased and not drawn again";
+        EXPECT_EQ(host_.Messages.back(), "inf9");
+    }
+    EXPECT_EQ(game->Round().Hand(4).Bet, 25);
 }
 
 TEST_F(BlackJackTest, AceAndSixAnnounceSevenThenSeventeenOnlyWithVoicesOn)
@@ -241,6 +266,49 @@ TEST_F(BlackJackTest, SplitAndDoubleOnline)
     EXPECT_EQ(host_.Sent, (std::vector<std::string> {"start=bj", "bets=10:0:0", "split", "double", "stand"}));
     EXPECT_TRUE(game->RoundOver());
     EXPECT_EQ(host_.Money, WholeUnits(1010));
+}
+
+TEST_F(BlackJackTest, ALostConnectionSaysSoAndShowsTheLastBalanceTheServerStated)
+{
+    // The server died before it took the bet: the player has what it last stated, not that less
+    // the bet, and the table says why it closes (a refusal closes it with the plain message).
+    for (const bool sendFails : {true, false}) {
+        SCOPED_TRACE(sendFails ? "the send fails" : "no reply comes");
+        host_.Sent.clear();
+        host_.Messages.clear();
+        host_.Lost = false;
+        host_.Waited = 0;
+        host_.Money = WholeUnits(1000);
+        auto game = Make(true);
+        host_.Replies = {"0:bj"};
+        game->EnterBlackjack();
+        Chip(*game, 4);
+        ASSERT_EQ(host_.Money, WholeUnits(975));
+        host_.SendWorks = !sendFails;
+        Press(*game, 3);
+        host_.SendWorks = true;
+        EXPECT_FALSE(game->Table().Entered());
+        EXPECT_EQ(host_.Money, WholeUnits(1000));
+        ASSERT_FALSE(host_.Messages.empty());
+        EXPECT_EQ(host_.Messages.back(), "conn_lost");
+        EXPECT_GE(host_.Waited, 1000U) << "the message must stay long enough to read";
+    }
+    // After a settled round the server's new figure is the one kept.
+    host_.Messages.clear();
+    host_.Lost = false;
+    host_.Money = WholeUnits(1000);
+    auto game = Make(true);
+    host_.Replies = {"0:bj", "0:H4(A1K2)H0(K1A2)", "0:H0(A2)"};
+    host_.ServerBalance = WholeUnits(1040);
+    game->EnterBlackjack();
+    Chip(*game, 4);
+    Press(*game, 3);
+    ASSERT_TRUE(game->RoundOver());
+    Press(*game, 8); // rebet: "newgame" goes out, the bet is taken locally
+    EXPECT_EQ(host_.Money, WholeUnits(1015));
+    Press(*game, 3); // "bets=" goes out, no reply comes
+    EXPECT_EQ(host_.Money, WholeUnits(1040));
+    EXPECT_EQ(host_.Messages.back(), "conn_lost");
 }
 
 TEST_F(BlackJackTest, ALostConnectionOrARefusalLeavesTheTable)
