@@ -229,7 +229,7 @@ void TableText(cairo_t* cr, const TFontFace& face, const std::string& text, doub
 }
 
 void TableArcText(cairo_t* cr, const TFontFace& face, const std::string& text, double cx, double cy,
-    double radius, double size, TRgb colour, double letterSpacing)
+    double radius, double size, TRgb colour, double letterSpacing, double centreAlong)
 {
     cairo_save(cr);
     face.Select(cr, size);
@@ -243,7 +243,7 @@ void TableArcText(cairo_t* cr, const TFontFace& face, const std::string& text, d
         advances.push_back(extents.x_advance + letterSpacing);
         total += extents.x_advance + letterSpacing;
     }
-    double along = -total / 2;
+    double along = centreAlong - total / 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::string letter(1, text[i]);
         const double mid = along + advances[i] / 2;

@@ -53,10 +53,11 @@ void TableCircle(cairo_t* cr, double cx, double cy, double radius);
 void TableArc(cairo_t* cr, double cx, double cy, double radius, double a0, double a1);
 
 // Text printed on the felt along a circle centred (cx, cy) on the table, centred on the top of
-// the circle (angle pi/2 runs through the middle of the text), letters standing upright on
-// the screen and squashed by the perspective where they lie.
+// the circle (angle pi/2 runs through the middle of the text) or `centreAlong` table units along
+// the circle from it (negative to the left), letters standing upright on the screen and squashed
+// by the perspective where they lie.
 void TableArcText(cairo_t* cr, const TFontFace& face, const std::string& text, double cx, double cy,
-    double radius, double size, TRgb colour, double letterSpacing = 0.0);
+    double radius, double size, TRgb colour, double letterSpacing = 0.0, double centreAlong = 0.0);
 // Text printed flat on the table, centred on (x, y) in table units.
 void TableText(cairo_t* cr, const TFontFace& face, const std::string& text, double x, double y, double size,
     TRgb colour, double scaleX = 1.0);

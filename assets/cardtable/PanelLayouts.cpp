@@ -25,7 +25,7 @@ std::vector<TPanelButton> BlackjackRegions()
         At(kBjX + 82, kBjY + 2, kBjX + 164, kBjY + 28, "SPLIT"),
         At(kBjX + 168, kBjY + 2, kBjX + 244, kBjY + 28, "DEAL / HIT"),
         At(kBjX + 248, kBjY + 2, kBjX + 328, kBjY + 28, "STAND"),
-        At(kBjX + 332, kBjY + 2, kBjX + 408, kBjY + 58, "SUR-\nRENDER"),
+        At(kBjX + 332, kBjY + 2, kBjX + 408, kBjY + 58, "SURRENDER"),
         At(kBjX + 82, kBjY + 32, kBjX + 164, kBjY + 58, "NEW GAME"),
         At(kBjX + 168, kBjY + 32, kBjX + 244, kBjY + 58, "INSURANCE"),
         At(kBjX + 248, kBjY + 32, kBjX + 328, kBjY + 58, "REBET"),

@@ -123,11 +123,12 @@ void FarRail(cairo_t* cr)
     cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.32, 0.17, 0.08);
     cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    // The rack: a brass-edged tray with columns of chips lying in it.
+    // The rack: a brass-edged tray with columns of chips lying in it, set in front of the rail
+    // and below the message line across the top of the screen (rows 5..29).
     constexpr double left = -170;
     constexpr double right = 170;
-    constexpr double front = 248;
-    constexpr double back = 292;
+    constexpr double front = 232;
+    constexpr double back = 276;
     TableRoundedRect(cr, left, front, right, back, 6);
     SetColour(cr, Rgb(0x1A0E08));
     cairo_fill_preserve(cr);
@@ -183,7 +184,9 @@ void ChipTray(cairo_t* cr, const std::array<TPoint, 5>& chips)
         TableSegment(cr, x3, y3, x0, y0);
         cairo_close_path(cr);
     };
-    quad(-34, length + 34, 30);
+    // The tray stops short beyond chip 1, clear of the button panel beside it.
+    constexpr double nearEnd = 14;
+    quad(-34, length + nearEnd, 30);
     SetColour(cr, Rgb(0x000000), 0.35);
     cairo_set_line_width(cr, 8);
     cairo_stroke_preserve(cr);
@@ -192,17 +195,17 @@ void ChipTray(cairo_t* cr, const std::array<TPoint, 5>& chips)
     cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.26, 0.13, 0.06);
     cairo_set_source(cr, wood.get());
     cairo_fill(cr);
-    quad(-28, length + 28, 23);
+    quad(-28, length + nearEnd - 4, 23);
     SetColour(cr, Rgb(0x140A05));
     cairo_fill(cr);
-    // Grooves between the chip places.
-    for (int i = 0; i <= 5; ++i) {
+    // Grooves between the chip places and at the far end; the near end is the tray's own edge.
+    for (int i = 0; i < 5; ++i) {
         const double along = -18 + (length + 36) * i / 5.0;
         quad(along - 1, along + 1, 23);
         SetColour(cr, Rgb(0x5A3418));
         cairo_fill(cr);
     }
-    quad(-34, length + 34, 30);
+    quad(-34, length + nearEnd, 30);
     cairo_set_line_width(cr, 1.5);
     SetColour(cr, Rgb(0xC9A24A), 0.8);
     cairo_stroke(cr);
@@ -241,14 +244,19 @@ void BlackjackMarkings(cairo_t* cr, const TFontFace& bold, const TFontFace& regu
 {
     const std::array<TPoint, 3> boxes {{{-206, -52}, {-10, -97}, {191, -59}}};
     for (const TPoint& box : boxes) {
-        // Three overlapping cards in a row, each a little farther: the box holds the first row.
-        CardBox(cr, box.X - 33, box.Y - 44, box.X + 67, box.Y + 34);
+        // Three overlapping cards in a row, each a little farther; the box reaches down round
+        // the hand's total, which is written below the cards.
+        CardBox(cr, box.X - 33, box.Y - 96, box.X + 67, box.Y + 34);
         BetCircle(cr, bold, box.X, box.Y + 62, 25, nullptr);
     }
-    TableArcText(cr, bold, "BLACKJACK PAYS 3 TO 2", 0, -1500, 1562, 17, kGold, 1.5);
-    TableArcText(
-        cr, regular, "Dealer must draw to 16 and stand on all 17s", 0, -1500, 1547, 9.5, kPrint, 0.4);
-    TableArcText(cr, bold, "INSURANCE PAYS 2 TO 1", 0, -1500, 1522, 10, kPrint, 0.8);
+    // The lettering stands left and right of the arrow that bobs over the middle box, below the
+    // arrows over the outer boxes.
+    constexpr double left = -70;
+    constexpr double right = 126;
+    TableArcText(cr, bold, "BLACKJACK PAYS 3 TO 2", 0, -1500, 1560, 11, kGold, 0.6, left);
+    TableArcText(cr, regular, "Dealer must draw to 16", 0, -1500, 1541, 9.5, kPrint, 0.4, left);
+    TableArcText(cr, bold, "INSURANCE PAYS 2 TO 1", 0, -1500, 1560, 11, kPrint, 0.6, right);
+    TableArcText(cr, regular, "Dealer stands on all 17s", 0, -1500, 1541, 9.5, kPrint, 0.4, right);
     // The dealer's place.
     TableArc(cr, 40, 60, 120, 0.15 * kPi, 0.85 * kPi);
     StrokePrint(cr, 1.4, 0.5);
