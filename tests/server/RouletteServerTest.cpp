@@ -1,14 +1,11 @@
 // The server's roulette over loopback TLS: spins settled from a stacked wheel, refusals that leave the
 // account exact, and a spin booked although its client vanished.
-#include "games/common/WireAmount.h"
 #include "games/machines/roulette/RouletteProtocol.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
 #include "server/RouletteCommands.h"
 #include "server/SealedRoundStore.h"
 #include "server/Server.h"
 #include "server/SqliteAccountStore.h"
-#include "tests/server/TempDir.h"
+#include "tests/server/LoopbackGameServerTest.h"
 #include "tests/server/TlsTestClient.h"
 
 #include <array>
@@ -23,43 +20,18 @@ namespace korvella
 namespace
 {
 
-class RouletteServerTest : public testing::Test
+class RouletteServerTest : public LoopbackGameServerTest
 {
 protected:
-    void SetUp() override
+    RouletteServerTest()
+        : LoopbackGameServerTest({{"ann", "1000.00"}, {"cent", "9.99"}})
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
-        Launch();
     }
 
-    void TearDown() override
+    void RegisterGame(Server& running) override
     {
-        Halt();
-        // Every stake and win went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
-        for (const char* name : {"ann", "cent"}) {
-            const auto account = store.FindAccount(name);
-            ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
-        }
-    }
-
-    void Launch()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server = std::make_unique<Server>(config);
-        const PasswordHasher hasher(PasswordHasher::MinimumCost());
-        for (const auto& [name, balance] :
-            std::vector<std::pair<std::string, std::string>> {{"ann", "1000.00"}, {"cent", "9.99"}}) {
-            if (!server->Accounts().FindAccount(name))
-                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
-        }
         // The wheel stops where the test says, then draws for real.
-        stacked = std::make_unique<RouletteServices>(RouletteServices {server->Accounts(), [this] {
+        stacked = std::make_unique<RouletteServices>(RouletteServices {running.Accounts(), [this] {
                                                                            const std::lock_guard lock(
                                                                                numbersGuard);
                                                                            if (numbers.empty())
@@ -68,37 +40,18 @@ protected:
                                                                            numbers.pop_front();
                                                                            return next;
                                                                        }});
-        RegisterRoulette(server->Dispatcher(), *stacked);
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    void Halt()
-    {
-        if (!server)
-            return;
-        server->Stop();
-        loop.join();
-        server.reset();
+        RegisterRoulette(running.Dispatcher(), *stacked);
     }
 
     std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
     {
-        std::string error;
-        auto client
-            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client) << error;
+        auto client = LoggedIn(name);
         if (client) {
-            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
             // "start=ar" is not answered: the next reply is the ping's.
             EXPECT_TRUE(client->SendLine(kRouletteStartCommand));
             EXPECT_EQ(client->Ask("ping"), "pong");
         }
         return client;
-    }
-
-    static void ExpectBalance(TlsTestClient& client, const std::string& expected)
-    {
-        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
     }
 
     void Stack(std::initializer_list<int> next)
@@ -107,12 +60,9 @@ protected:
         numbers.insert(numbers.end(), next);
     }
 
-    TempDir dir;
     std::mutex numbersGuard;
     std::deque<int> numbers;
     std::unique_ptr<RouletteServices> stacked;
-    std::unique_ptr<Server> server;
-    std::thread loop;
 };
 
 TEST_F(RouletteServerTest, SpinPaysEveryWinningBetOnItsOwnOdds)

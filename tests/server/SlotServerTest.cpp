@@ -1,14 +1,11 @@
 // The server's slot machine over loopback TLS: spins settled from stacked reels, refusals that leave the
 // account exact, and a spin booked although its client vanished.
-#include "games/common/WireAmount.h"
 #include "games/machines/slot/SlotProtocol.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
 #include "server/SealedRoundStore.h"
 #include "server/Server.h"
 #include "server/SlotCommands.h"
 #include "server/SqliteAccountStore.h"
-#include "tests/server/TempDir.h"
+#include "tests/server/LoopbackGameServerTest.h"
 #include "tests/server/TlsTestClient.h"
 
 #include <chrono>
@@ -26,43 +23,18 @@ namespace
 constexpr TSlotStops kThreeOnes {13, 11, 15};
 constexpr TSlotStops kThreeTwos {5, 15, 5};
 
-class SlotServerTest : public testing::Test
+class SlotServerTest : public LoopbackGameServerTest
 {
 protected:
-    void SetUp() override
+    SlotServerTest()
+        : LoopbackGameServerTest({{"ann", "1000.00"}, {"cent", "0.45"}})
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
-        Launch();
     }
 
-    void TearDown() override
+    void RegisterGame(Server& running) override
     {
-        Halt();
-        // Every stake and win went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
-        for (const char* name : {"ann", "cent"}) {
-            const auto account = store.FindAccount(name);
-            ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
-        }
-    }
-
-    void Launch()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server = std::make_unique<Server>(config);
-        const PasswordHasher hasher(PasswordHasher::MinimumCost());
-        for (const auto& [name, balance] :
-            std::vector<std::pair<std::string, std::string>> {{"ann", "1000.00"}, {"cent", "0.45"}}) {
-            if (!server->Accounts().FindAccount(name))
-                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
-        }
         // The reels stop where the test says, then draw for real.
-        stacked = std::make_unique<SlotServices>(server->Accounts());
+        stacked = std::make_unique<SlotServices>(running.Accounts());
         stacked->Draw = [this] {
             const std::lock_guard lock(stopsGuard);
             if (stops.empty())
@@ -71,27 +43,13 @@ protected:
             stops.pop_front();
             return next;
         };
-        RegisterSlot(server->Dispatcher(), *stacked);
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    void Halt()
-    {
-        if (!server)
-            return;
-        server->Stop();
-        loop.join();
-        server.reset();
+        RegisterSlot(running.Dispatcher(), *stacked);
     }
 
     std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
     {
-        std::string error;
-        auto client
-            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client) << error;
+        auto client = LoggedIn(name);
         if (client) {
-            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
             EXPECT_EQ(client->Ask(SlotStartCommand()), "slot=start");
         }
         return client;
@@ -108,23 +66,15 @@ protected:
         return lines;
     }
 
-    static void ExpectBalance(TlsTestClient& client, const std::string& expected)
-    {
-        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
-    }
-
     void Stack(std::initializer_list<TSlotStops> next)
     {
         const std::lock_guard lock(stopsGuard);
         stops.insert(stops.end(), next);
     }
 
-    TempDir dir;
     std::mutex stopsGuard;
     std::deque<TSlotStops> stops;
     std::unique_ptr<SlotServices> stacked;
-    std::unique_ptr<Server> server;
-    std::thread loop;
 };
 
 TEST_F(SlotServerTest, SpinReportsTheStopsAndPaysTheWinWithTheStake)

@@ -1,0 +1,107 @@
+// A game server of our own on a loopback port, for tests that drive one machine game over TLS: a
+// private data folder with its certificates, named accounts opened with "pw-<name>" passwords, and a
+// ledger that must add up to every balance once the test is over.
+#pragma once
+
+#include "games/common/WireAmount.h"
+#include "server/CertificateAuthority.h"
+#include "server/PasswordHasher.h"
+#include "server/Server.h"
+#include "server/SqliteAccountStore.h"
+#include "tests/server/TempDir.h"
+#include "tests/server/TlsTestClient.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace korvella
+{
+
+class LoopbackGameServerTest : public testing::Test
+{
+protected:
+    using Accounts = std::vector<std::pair<std::string, std::string>>;
+
+    explicit LoopbackGameServerTest(Accounts accounts)
+        : accounts_(std::move(accounts))
+    {
+    }
+
+    // The game under test joins the server's dispatcher here, before the server runs.
+    virtual void RegisterGame(Server& server) = 0;
+
+    void SetUp() override
+    {
+        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
+        Launch();
+    }
+
+    void TearDown() override
+    {
+        Halt();
+        // Every stake and win went through the ledger: it adds up to the balance.
+        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
+        for (const auto& [name, opening] : accounts_) {
+            const auto account = store.FindAccount(name);
+            ASSERT_TRUE(account);
+            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
+        }
+    }
+
+    void Launch()
+    {
+        ServerConfig config;
+        config.Files = ServerFiles {dir.Path()};
+        config.BindAddress = "127.0.0.1";
+        config.Port = 0;
+        config.DecoyCost = PasswordHasher::MinimumCost();
+        server = std::make_unique<Server>(config);
+        const PasswordHasher hasher(PasswordHasher::MinimumCost());
+        for (const auto& [name, opening] : accounts_) {
+            if (!server->Accounts().FindAccount(name))
+                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(opening));
+        }
+        RegisterGame(*server);
+        loop = std::thread([this] { server->Run(false); });
+    }
+
+    void Halt()
+    {
+        if (!server)
+            return;
+        server->Stop();
+        loop.join();
+        server.reset();
+    }
+
+    // A connection logged in as the named player, not yet at any game.
+    std::unique_ptr<TlsTestClient> LoggedIn(const std::string& name)
+    {
+        std::string error;
+        auto client
+            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+        EXPECT_TRUE(client) << error;
+        if (client) {
+            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
+        }
+        return client;
+    }
+
+    static void ExpectBalance(TlsTestClient& client, const std::string& expected)
+    {
+        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
+    }
+
+    TempDir dir;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+
+private:
+    Accounts accounts_;
+};
+
+} // namespace korvella
