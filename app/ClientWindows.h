@@ -1,4 +1,4 @@
-// The client's windows: made when the main procedure asks for them, freed with this object.
+// The client's windows: made when the main procedure runs them, freed with this object.
 #pragma once
 
 #include "base/ReplayOptions.h"
@@ -14,14 +14,16 @@ class TReplay;
 class TClientWindows
 {
 public:
-    // Installs the main procedure's window step; the main window it makes opens on the title.
     explicit TClientWindows(TReplayOptions replay = {});
     ~TClientWindows();
     TClientWindows(const TClientWindows&) = delete;
     TClientWindows& operator=(const TClientWindows&) = delete;
 
+    // Makes the main window, which opens on the title, and runs the message loop until the
+    // application ends.
+    void Run();
+
 private:
-    void Create();
     TReplayOptions replayOptions_;
     std::unique_ptr<TMForm> form_;
     std::unique_ptr<TReplay> replay_;

@@ -21,12 +21,6 @@
 namespace korvella
 {
 
-MainProcedureSeams& Seams()
-{
-    static MainProcedureSeams seams;
-    return seams;
-}
-
 void LoadStartOptions()
 {
     Options = OptionsRecord {};
@@ -40,7 +34,7 @@ void LoadStartOptions()
     Balance = Options.SavedBalance;
 }
 
-int MainProcedure(const std::filesystem::path& executable)
+int MainProcedure(const std::filesystem::path& executable, const std::function<void()>& runWindows)
 {
     ApplicationTitle = "Korvella";
 
@@ -54,13 +48,9 @@ int MainProcedure(const std::filesystem::path& executable)
     LoadStartOptions();
 
     // The language table starts in English, so choosing English changes nothing.
-    if (Seams().SetInterfaceLanguage)
-        Seams().SetInterfaceLanguage(Options.EnglishLanguage != 0);
+    LanguageTable->SetLanguage(Options.EnglishLanguage != 0 ? TLanguage::kEnglish : TLanguage::kRussian);
 
-    if (Seams().CreateWindows) {
-        Seams().CreateWindows();
-        platform::MessageLoop::Instance().Run();
-    }
+    runWindows();
     return 0;
 }
 
@@ -138,12 +128,9 @@ int RunProgram(std::span<const std::string> arguments)
             "Error !", platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok);
         return 0;
     }
-    Seams().SetInterfaceLanguage = [](bool english) {
-        LanguageTable->SetLanguage(english ? TLanguage::kEnglish : TLanguage::kRussian);
-    };
     // Freed before the singletons it draws with.
     TClientWindows windows(commandLine.Replay);
-    return MainProcedure(platform::ExecutablePath());
+    return MainProcedure(platform::ExecutablePath(), [&windows] { windows.Run(); });
 }
 
 } // namespace korvella

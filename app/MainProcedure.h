@@ -9,23 +9,15 @@
 namespace korvella
 {
 
-// Pieces of the main procedure that later parts of the client supply. An empty seam is
-// skipped, so the procedure runs to its end at every stage of the build.
-struct MainProcedureSeams {
-    // Switches the interface language (true: English, false: Russian); set by the
-    // language table when it is created.
-    std::function<void(bool english)> SetInterfaceLanguage;
-    // Creates the main window and the hidden updater window; once set, the message
-    // loop runs until the application ends.
-    std::function<void()> CreateWindows;
-};
-MainProcedureSeams& Seams();
+// The main procedure, once start-up has made the singletons: checks that `executable` (the
+// program's own file, which carries every picture and sound) opens for reading, loads the start
+// options, switches the language table to the saved language, then calls `runWindows`, which opens
+// the main window and runs the message loop until the player leaves. Returns the exit
+// code.
+int MainProcedure(const std::filesystem::path& executable, const std::function<void()>& runWindows);
 
-// Steps 1-9 of the main procedure, after module initialisation. `executable` is the
-// program's own file, which must open for reading. Returns the exit code.
-int MainProcedure(const std::filesystem::path& executable);
-
-// Steps 3-6 alone: the option defaults, the options file, the balance rule and the balance.
+// The options the client starts on: the defaults, then the options file over them; a saved balance
+// that is not marked valid restarts at 1000.
 void LoadStartOptions();
 
 // The whole program: `arguments` as main() got them, program name first.

@@ -80,7 +80,8 @@ public:
 
     // The server's balance (the connection's GetAccount), asked on page changes while logged in.
     std::function<Amount()> ServerBalance;
-    // Starts the update when the server announces another build; wired when the updater lands.
+    // Starts the update when the server announces another build; the client's windows
+    // (app/ClientWindows.cpp) wire it to the updater, which lives above the title.
     std::function<void()> StartUpdate;
 
     TMForm& Form;

@@ -100,7 +100,8 @@ public:
             OnTitleFrame();
     }
     std::function<void()> OnTitleFrame;
-    // Whether the player is logged in; the login page sets it when it lands.
+    // Whether the player is logged in; the client's windows (app/ClientWindows.cpp) answer it from
+    // the login page, which lives above the main window.
     std::function<bool()> LoggedIn = [] { return false; };
 
 private:

@@ -7,10 +7,12 @@
 #include "base/Toptions.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/system/ExecutablePath.h"
+#include "shell/Language.h"
 #include "tests/base/FakeSecretStore.h"
 #include "tests/base/TempFolder.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -45,16 +47,10 @@ protected:
             boxes.emplace_back(text, caption);
             return platform::MessageBoxAnswer::Ok;
         });
-        Seams() = {};
-        Seams().SetInterfaceLanguage = [this](bool english) { chosenLanguage = english; };
         Options = OptionsRecord {};
         Balance = 0;
     }
-    void TearDown() override
-    {
-        platform::SetMessageBoxHandler(nullptr);
-        Seams() = {};
-    }
+    void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
 
     StartupEnvironment Environment()
     {
@@ -66,6 +62,11 @@ protected:
         std::ofstream(folder.Path() / "QVZ_opt.cfg", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
+    // The windows step: notes the language table's language when the windows would open.
+    std::function<void()> RunWindows()
+    {
+        return [this] { languageAtWindows = LanguageTable->Language(); };
+    }
     static OptionsRecord FileRecord()
     {
         OptionsRecord r;
@@ -76,7 +77,7 @@ protected:
 
     TempFolder folder;
     std::vector<std::pair<std::string, std::string>> boxes;
-    std::optional<bool> chosenLanguage;
+    std::optional<std::uint8_t> languageAtWindows;
 };
 
 TEST_F(MainProcedureTest, FreshInstallationStartsOnDefaults)
@@ -84,7 +85,7 @@ TEST_F(MainProcedureTest, FreshInstallationStartsOnDefaults)
     Startup startup(Environment());
     EXPECT_EQ(ProgramDir, folder.Path().string());
     ASSERT_NE(OptionsStore, nullptr);
-    EXPECT_EQ(MainProcedure(platform::ExecutablePath()), 0);
+    EXPECT_EQ(MainProcedure(platform::ExecutablePath(), RunWindows()), 0);
 
     EXPECT_EQ(ApplicationTitle, "Korvella");
     EXPECT_EQ(Options.EnglishLanguage, 1);
@@ -96,7 +97,7 @@ TEST_F(MainProcedureTest, FreshInstallationStartsOnDefaults)
     EXPECT_EQ(Options.AutoLogin, 0);
     EXPECT_EQ(Options.Version, 0);
     EXPECT_EQ(Balance, 10000000);
-    EXPECT_EQ(chosenLanguage, std::optional<bool>(true));
+    EXPECT_EQ(languageAtWindows, std::optional<std::uint8_t>(TLanguage::kEnglish));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "QVZ_opt.cfg")) << "start-up does not save";
 }
@@ -122,13 +123,16 @@ TEST_F(MainProcedureTest, SavedFileDecidesBalanceAndLanguage)
         r.EnglishLanguage = c.English;
         r.SavedBalance = c.Saved;
         WriteOptions(r);
-        chosenLanguage.reset();
+        languageAtWindows.reset();
         Startup startup(Environment());
-        ASSERT_EQ(MainProcedure(platform::ExecutablePath()), 0);
+        ASSERT_EQ(MainProcedure(platform::ExecutablePath(), RunWindows()), 0);
         EXPECT_EQ(Balance, c.ExpectedBalance) << int(c.BalanceValid) << " " << c.Saved;
         EXPECT_EQ(Options.BalanceValid, 1);
         EXPECT_EQ(Options.SavedBalance, c.ExpectedBalance);
-        EXPECT_EQ(chosenLanguage, std::optional<bool>(c.ExpectedEnglish));
+        // Chosen before the windows open, on the table every screen reads its texts from.
+        const auto expected = c.ExpectedEnglish ? TLanguage::kEnglish : TLanguage::kRussian;
+        EXPECT_EQ(languageAtWindows, std::optional<std::uint8_t>(expected));
+        EXPECT_EQ(LanguageTable->Language(), expected);
     }
 }
 
@@ -136,14 +140,16 @@ TEST_F(MainProcedureTest, ExecutableThatCannotBeOpenedEndsWithItsMessage)
 {
     auto r = FileRecord();
     r.SavedBalance = 42;
+    r.EnglishLanguage = 0;
     WriteOptions(r);
     Startup startup(Environment());
-    EXPECT_EQ(MainProcedure(folder.Path() / "no-such-executable"), 0);
+    EXPECT_EQ(MainProcedure(folder.Path() / "no-such-executable", RunWindows()), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "EXE open error");
     EXPECT_EQ(boxes[0].second, " EXE open error");
     EXPECT_EQ(Balance, 0) << "nothing after the check ran";
-    EXPECT_FALSE(chosenLanguage);
+    EXPECT_EQ(LanguageTable->Language(), TLanguage::kEnglish);
+    EXPECT_FALSE(languageAtWindows);
 }
 
 TEST_F(MainProcedureTest, ShutDownRunsInReverseOrder)
