@@ -21,11 +21,6 @@ TRgb SuitColour(int suit)
     return IsRedSuit(suit) ? Rgb(0xC8102E) : Rgb(0x141414);
 }
 
-void SetColour(cairo_t* cr, TRgb colour, double alpha)
-{
-    cairo_set_source_rgba(cr, colour.Red, colour.Green, colour.Blue, alpha);
-}
-
 TPattern LinearGradient(double x0, double y0, double x1, double y1)
 {
     return TPattern(cairo_pattern_create_linear(x0, y0, x1, y1));

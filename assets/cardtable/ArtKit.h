@@ -23,8 +23,6 @@ inline constexpr int kSpades = 4;
 bool IsRedSuit(int suit);
 TRgb SuitColour(int suit);
 
-void SetColour(cairo_t* cr, TRgb colour, double alpha = 1.0);
-
 // A cairo pattern, released with its owner.
 struct TPatternRelease {
     void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }

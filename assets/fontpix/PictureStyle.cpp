@@ -6,6 +6,11 @@
 namespace korvella
 {
 
+void SetColour(cairo_t* cr, TRgb colour, double alpha)
+{
+    cairo_set_source_rgba(cr, colour.Red, colour.Green, colour.Blue, alpha);
+}
+
 TTextMetrics MeasureText(
     cairo_t* context, const TFontFace& face, const std::string& utf8, const TTextStyle& style)
 {

@@ -11,6 +11,7 @@
 namespace korvella
 {
 
+// The generator's colour: red, green and blue from 0 to 1, as cairo takes them.
 struct TRgb {
     double Red = 0;
     double Green = 0;
@@ -22,6 +23,9 @@ constexpr TRgb Rgb(std::uint32_t hex)
 {
     return {((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0};
 }
+
+// Makes `colour` with `alpha` the source of what `cr` draws next.
+void SetColour(cairo_t* cr, TRgb colour, double alpha = 1.0);
 
 struct TTextStyle {
     double Size = 15; // pixels

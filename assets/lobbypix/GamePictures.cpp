@@ -165,8 +165,9 @@ void GameLook(cairo_t* cr, const TFontFace& face, int n, bool lit, const TPictur
     const TRgb felt = kFelts[n];
     cairo_pattern_t* light = cairo_pattern_create_radial(kW / 2, kH * 0.4, 5, kW / 2, kH * 0.4, kW * 0.7);
     const double lift = lit ? 1.5 : 1.0;
-    cairo_pattern_add_color_stop_rgb(light, 0, felt.R * 1.6 * lift, felt.G * 1.6 * lift, felt.B * 1.6 * lift);
-    cairo_pattern_add_color_stop_rgb(light, 1, felt.R * 0.45, felt.G * 0.45, felt.B * 0.45);
+    cairo_pattern_add_color_stop_rgb(
+        light, 0, felt.Red * 1.6 * lift, felt.Green * 1.6 * lift, felt.Blue * 1.6 * lift);
+    cairo_pattern_add_color_stop_rgb(light, 1, felt.Red * 0.45, felt.Green * 0.45, felt.Blue * 0.45);
     cairo_set_source(cr, light);
     cairo_paint(cr);
     cairo_pattern_destroy(light);

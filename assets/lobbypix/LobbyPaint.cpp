@@ -8,11 +8,6 @@
 namespace korvella::lobbypix
 {
 
-void SetColour(cairo_t* cr, const TRgb& colour, double alpha)
-{
-    cairo_set_source_rgba(cr, colour.R, colour.G, colour.B, alpha);
-}
-
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     const double pi = std::numbers::pi;
@@ -27,10 +22,10 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 void SetGoldSource(cairo_t* cr, double y0, double y1)
 {
     cairo_pattern_t* gold = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(gold, 0.0, kPaleGold.R, kPaleGold.G, kPaleGold.B);
-    cairo_pattern_add_color_stop_rgb(gold, 0.45, kGold.R, kGold.G, kGold.B);
-    cairo_pattern_add_color_stop_rgb(gold, 0.55, kDeepGold.R, kDeepGold.G, kDeepGold.B);
-    cairo_pattern_add_color_stop_rgb(gold, 1.0, kGold.R, kGold.G, kGold.B);
+    cairo_pattern_add_color_stop_rgb(gold, 0.0, kPaleGold.Red, kPaleGold.Green, kPaleGold.Blue);
+    cairo_pattern_add_color_stop_rgb(gold, 0.45, kGold.Red, kGold.Green, kGold.Blue);
+    cairo_pattern_add_color_stop_rgb(gold, 0.55, kDeepGold.Red, kDeepGold.Green, kDeepGold.Blue);
+    cairo_pattern_add_color_stop_rgb(gold, 1.0, kGold.Red, kGold.Green, kGold.Blue);
     cairo_set_source(cr, gold);
     cairo_pattern_destroy(gold);
 }
@@ -39,8 +34,8 @@ void VerticalGradient(
     cairo_t* cr, double x, double y, double w, double h, const TRgb& top, const TRgb& bottom)
 {
     cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(pattern, 0, top.R, top.G, top.B);
-    cairo_pattern_add_color_stop_rgb(pattern, 1, bottom.R, bottom.G, bottom.B);
+    cairo_pattern_add_color_stop_rgb(pattern, 0, top.Red, top.Green, top.Blue);
+    cairo_pattern_add_color_stop_rgb(pattern, 1, bottom.Red, bottom.Green, bottom.Blue);
     cairo_set_source(cr, pattern);
     cairo_rectangle(cr, x, y, w, h);
     cairo_fill(cr);

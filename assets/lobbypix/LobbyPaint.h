@@ -4,6 +4,7 @@
 
 #include "assets/fontpix/CairoCanvas.h"
 #include "assets/fontpix/FontFace.h"
+#include "assets/fontpix/PictureStyle.h"
 
 #include <cairo.h>
 #include <cstdint>
@@ -11,10 +12,6 @@
 
 namespace korvella::lobbypix
 {
-
-struct TRgb {
-    double R, G, B;
-};
 
 // The night-time casino palette.
 inline constexpr TRgb kMidnight {0.035, 0.047, 0.125};
@@ -39,7 +36,6 @@ inline constexpr TPictureWords kEnglishWords {
 inline constexpr TPictureWords kRussianWords {
     "ОНЛАЙН-КАЗИНО", "KORVELLA  \xC2\xB7  ИГРАЙТЕ ОТВЕТСТВЕННО  \xC2\xB7  18+", "ДЕРЖ", "ФУЛЛ-ХАУС"};
 
-void SetColour(cairo_t* cr, const TRgb& colour, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gold gradient (pale, gold, deep, gold) over y0..y1, set as the source.
 void SetGoldSource(cairo_t* cr, double y0, double y1);

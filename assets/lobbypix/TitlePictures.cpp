@@ -41,8 +41,8 @@ TCairoCanvas MainBackground(const TFontFace& face, const TPictureWords& words)
     cairo_stroke(cr);
     // A warm light behind the logos.
     cairo_pattern_t* glow = cairo_pattern_create_radial(155, 170, 10, 155, 170, 230);
-    cairo_pattern_add_color_stop_rgba(glow, 0, kGold.R, kGold.G, kGold.B, 0.28);
-    cairo_pattern_add_color_stop_rgba(glow, 1, kGold.R, kGold.G, kGold.B, 0);
+    cairo_pattern_add_color_stop_rgba(glow, 0, kGold.Red, kGold.Green, kGold.Blue, 0.28);
+    cairo_pattern_add_color_stop_rgba(glow, 1, kGold.Red, kGold.Green, kGold.Blue, 0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
@@ -312,8 +312,8 @@ TCairoCanvas PageButton()
     for (int row = 0; row < 3; ++row) {
         const double y = row * 22;
         cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + 22);
-        cairo_pattern_add_color_stop_rgb(fill, 0, tops[row].R, tops[row].G, tops[row].B);
-        cairo_pattern_add_color_stop_rgb(fill, 1, bottoms[row].R, bottoms[row].G, bottoms[row].B);
+        cairo_pattern_add_color_stop_rgb(fill, 0, tops[row].Red, tops[row].Green, tops[row].Blue);
+        cairo_pattern_add_color_stop_rgb(fill, 1, bottoms[row].Red, bottoms[row].Green, bottoms[row].Blue);
         cairo_set_source(cr, fill);
         cairo_rectangle(cr, 0, y, 97, 22);
         cairo_fill(cr);
