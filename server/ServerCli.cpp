@@ -49,7 +49,8 @@ Usage:
       environment variable holding it with --password-env.
   korvella-server run --dir DIR [--port PORT] [--web-port PORT] [--bind ADDRESS] [--newest-build N] [LIMITS]
       Serves in the foreground until SIGINT or SIGTERM, then closes every connection and exits.
-      Defaults: port 1005, address 0.0.0.0, newest build 1003. Only one server may serve a folder on
+      Defaults: port 1005, address 0.0.0.0, newest build 1003; port 0 takes any free port, which the
+      "listening on" line names. Only one server may serve a folder on
       SQLite; on PostgreSQL any number may share the folder and the database (each on its own port).
       --web-port also serves the casino's web site (news, rules, registration, cashier) over HTTPS on
       that port, with the same certificate, accounts and login limits; without it there is no web site.
@@ -364,7 +365,7 @@ int ServerCli::Run(const std::vector<std::string>& args)
     ServerConfig config;
     config.Files.Dir = *options.dir;
     if (const auto port = Value(options, "--port"))
-        if (!ParseNumber<std::uint16_t>(*port, config.Port, 1, 65535))
+        if (!ParseNumber<std::uint16_t>(*port, config.Port, 0, 65535))
             return Usage("invalid port \"" + *port + "\"");
     std::uint16_t webPort = 0;
     if (const auto port = Value(options, "--web-port"))

@@ -8,10 +8,13 @@
 #include "tests/server/TlsTestClient.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <iostream>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -28,12 +31,38 @@ struct CliResult {
     std::string err;
 };
 
+// Long enough for an Argon2 hash or a certificate on a busy machine; far too long for anything to wait.
+constexpr auto kCommandTimeLimit = std::chrono::seconds(60);
+
+// Runs one command in this process. A command that has not returned within the limit fails the test
+// instead of holding up the run: it is sent SIGTERM, which "run" answers by stopping (and which ends the
+// test program if nothing handles it).
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "")
 {
     std::ostringstream out, err;
     std::istringstream in(input);
     ServerCli cli(out, err, in);
+    std::mutex guard;
+    std::condition_variable returned;
+    bool done = false;
+    bool overdue = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(guard);
+        if (returned.wait_for(lock, kCommandTimeLimit, [&] { return done; }))
+            return;
+        overdue = true;
+        std::cerr << "korvella-server " << (args.empty() ? "" : args.front()) << " did not return within "
+                  << kCommandTimeLimit.count() << " s; stopping it" << std::endl;
+        ::kill(::getpid(), SIGTERM);
+    });
     const int status = cli.Main(args);
+    {
+        const std::lock_guard lock(guard);
+        done = true;
+    }
+    returned.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(overdue) << "korvella-server did not return within " << kCommandTimeLimit.count() << " s";
     return {status, out.str(), err.str()};
 }
 
@@ -119,11 +148,11 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
     const auto duplicate = RunCli({"add-account", "--dir", data, "demo", "x", "1"});
     EXPECT_EQ(duplicate.status, ServerCli::kFailure);
 
-    const std::uint16_t port = FreePort();
     {
-        ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
-        ASSERT_TRUE(server.WaitForMessage("listening")) << server.Log();
-        auto client = TlsTestClient::Connect(port, ca);
+        ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), 0);
+        const auto port = server.ListeningPort();
+        ASSERT_TRUE(port) << server.Log();
+        auto client = TlsTestClient::Connect(*port, ca);
         ASSERT_TRUE(client);
         EXPECT_EQ(client->Ask("login=demo:demo1234"), "0:Welcome");
         EXPECT_EQ(client->Ask("account"), "0:account=1000.00");
@@ -141,9 +170,10 @@ TEST(ServerCliTest, ServesUntilSigtermAndKeepsAccountsAcrossRestarts)
         ASSERT_EQ(store.ChangeBalance(demo->Id, -*ParseAmountText("0.05"), "test"),
             AccountStore::ChangeResult::Applied);
     }
-    ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
-    ASSERT_TRUE(server.WaitForMessage("listening")) << server.Log();
-    auto client = TlsTestClient::Connect(port, ca);
+    ServerProcess server(KORVELLA_SERVER_PROGRAM, dir.Path(), 0);
+    const auto port = server.ListeningPort();
+    ASSERT_TRUE(port) << server.Log();
+    auto client = TlsTestClient::Connect(*port, ca);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->Ask("login=demo:demo1234"), "0:Welcome");
     EXPECT_EQ(client->Ask("account"), "0:account=999.95");
@@ -178,22 +208,22 @@ TEST(ServerCliTest, ASecondServerOnTheSameFolderStopsAndTheFirstServesOn)
     const auto data = dir.Path().string();
     ASSERT_EQ(RunCli({"init", "--dir", data}).status, ServerCli::kSuccess);
     ASSERT_EQ(RunCli({"add-account", "--dir", data, "ann", "pw", "100.00"}).status, ServerCli::kSuccess);
-    const std::uint16_t port = FreePort();
-    ServerProcess first(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
-    ASSERT_TRUE(first.WaitForMessage("listening")) << first.Log();
+    ServerProcess first(KORVELLA_SERVER_PROGRAM, dir.Path(), 0);
+    const auto port = first.ListeningPort();
+    ASSERT_TRUE(port) << first.Log();
 
     // Another port, so only the folder is shared.
-    ServerProcess second(KORVELLA_SERVER_PROGRAM, dir.Path(), FreePort());
+    ServerProcess second(KORVELLA_SERVER_PROGRAM, dir.Path(), 0);
     EXPECT_EQ(second.WaitForExit(), ServerCli::kFailure);
     EXPECT_TRUE(second.WaitForMessage("another korvella-server is already serving " + data)) << second.Log();
 
-    auto client = TlsTestClient::Connect(port, (dir.Path() / "ca.pem").string());
+    auto client = TlsTestClient::Connect(*port, (dir.Path() / "ca.pem").string());
     ASSERT_TRUE(client);
     EXPECT_EQ(client->Ask("login=ann:pw"), "0:Welcome");
     EXPECT_EQ(client->Ask("account"), "0:account=100.00");
     // kill -9 leaves no stale lock: a new server takes the folder over.
     first.Signal(SIGKILL);
-    ServerProcess third(KORVELLA_SERVER_PROGRAM, dir.Path(), port);
+    ServerProcess third(KORVELLA_SERVER_PROGRAM, dir.Path(), 0);
     EXPECT_TRUE(third.WaitForMessage("listening")) << third.Log();
 }
 

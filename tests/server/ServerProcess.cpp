@@ -1,9 +1,11 @@
 // Spawning the server with its error output on a pipe, reading it with a time limit, and reaping it.
 #include "tests/server/ServerProcess.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
@@ -66,8 +68,13 @@ ServerProcess::~ServerProcess()
 
 bool ServerProcess::WaitForMessage(const std::string& text)
 {
+    return ReadUntil([&] { return log.find(text) != std::string::npos; });
+}
+
+bool ServerProcess::ReadUntil(const std::function<bool()>& done)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log.find(text) == std::string::npos) {
+    while (!done()) {
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd waitFor {errors, POLLIN, 0};
@@ -80,6 +87,26 @@ bool ServerProcess::WaitForMessage(const std::string& text)
         log.append(chunk, static_cast<std::size_t>(got));
     }
     return true;
+}
+
+std::optional<std::uint16_t> ServerProcess::ListeningPort()
+{
+    // The whole line: "listening on ADDRESS:PORT".
+    const std::string announcement = "listening on ";
+    const auto lineEnd = [&] {
+        const std::size_t at = log.find(announcement);
+        return at == std::string::npos ? std::string::npos : log.find('\n', at);
+    };
+    if (!ReadUntil([&] { return lineEnd() != std::string::npos; }))
+        return std::nullopt;
+    const std::size_t end = lineEnd();
+    const std::size_t colon = log.rfind(':', end);
+    unsigned port = 0;
+    const auto [stop, error] = std::from_chars(log.data() + colon + 1, log.data() + end, port);
+    if (colon == std::string::npos || colon < log.find(announcement) || error != std::errc {}
+        || stop != log.data() + end || port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(port);
 }
 
 int ServerProcess::Signal(int signal)

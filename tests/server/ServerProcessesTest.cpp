@@ -61,13 +61,12 @@ public:
     Processes(const std::filesystem::path& folder)
         : dir(folder)
     {
-        for (auto& port : ports)
-            port = FreePort();
         for (std::size_t i = 0; i < running.size(); ++i)
             Start(i);
     }
 
-    // Kills one process without warning and starts it again on its port.
+    // Kills one process without warning and starts it again. The new one takes whatever port is free (a
+    // player's connection may hold the old one by then), so players find it by asking Port again.
     void KillAndRestart(std::size_t which)
     {
         {
@@ -82,16 +81,19 @@ public:
 private:
     void Start(std::size_t which)
     {
-        auto process = std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, ports[which],
+        auto process = std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, 0,
             std::vector<std::string> {"--login-attempts-per-address", "1000000",
                 "--login-attempts-per-account", "1000000", "--login-checks-per-address", "1000"});
-        ASSERT_TRUE(process->WaitForMessage("listening on")) << process->Log();
+        const auto port = process->ListeningPort();
+        ASSERT_TRUE(port) << process->Log();
         const std::lock_guard lock(turn);
         running[which] = std::move(process);
+        ports[which] = *port;
     }
 
     std::filesystem::path dir;
-    std::array<std::uint16_t, 2> ports {};
+    // Read by the players while a restart changes them.
+    std::array<std::atomic<std::uint16_t>, 2> ports {};
     std::mutex turn;
     std::array<std::unique_ptr<ServerProcess>, 2> running;
 };
