@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +40,16 @@ PostgresCluster& Cluster()
 {
     static PostgresCluster cluster(PostgresCluster::Options {true});
     return cluster;
+}
+
+// The bench's own CPU: its TLS client shares the machine with the servers.
+double OwnCpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds
+        = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double ProcessCpuSeconds(pid_t pid)
@@ -82,15 +93,15 @@ public:
         }
         const int processes = setup == Setup::PostgresTwo ? 2 : 1;
         for (int i = 0; i < processes; ++i) {
-            servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, FreePort(),
+            servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, 0,
                 std::vector<std::string> {"--max-sessions-per-address", "100000",
                     "--login-attempts-per-address", "1000000", "--login-attempts-per-account", "1000000",
                     "--login-checks-per-address", "100000", "--login-checks", "100000", "--store-batch",
                     setup == Setup::SqliteAlone ? "1" : "256"}));
-            if (!servers.back()->WaitForMessage("listening on 127.0.0.1:"))
+            const auto port = servers.back()->ListeningPort();
+            if (!port)
                 throw std::runtime_error("the server did not start: " + servers.back()->Log());
-            const auto& log = servers.back()->Log();
-            ports.push_back(static_cast<std::uint16_t>(std::stoi(log.substr(log.rfind(':') + 1))));
+            ports.push_back(*port);
         }
     }
     ~Deployment()
@@ -303,6 +314,7 @@ void BM_DurableBlackjack(benchmark::State& state)
         int up = 0;
         Clock::time_point start;
         double cpuAtStart = 0;
+        double clientCpuAtStart = 0;
         for (int i = 0; i < sessions; ++i) {
             players.push_back(std::make_shared<Player>(io, tls, result, "b" + std::to_string(i), pace));
             players.back()->Start(deployment.Port(i), [&, i] {
@@ -310,6 +322,7 @@ void BM_DurableBlackjack(benchmark::State& state)
                     return;
                 start = Clock::now();
                 cpuAtStart = deployment.ServerCpuSeconds();
+                clientCpuAtStart = OwnCpuSeconds();
                 for (int k = 0; k < sessions; ++k)
                     players[static_cast<std::size_t>(k)]->Go(start + pace * k / sessions);
                 (void)i;
@@ -324,6 +337,7 @@ void BM_DurableBlackjack(benchmark::State& state)
         while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = deployment.ServerCpuSeconds() - cpuAtStart;
+        const double clientCpu = OwnCpuSeconds() - clientCpuAtStart;
         players.clear();
 
         const auto durable = static_cast<double>(result.durable);
@@ -337,6 +351,7 @@ void BM_DurableBlackjack(benchmark::State& state)
         // measured by.
         state.counters["server_us_per_cmd"]
             = result.commands > 0 ? cpu * 1e6 / static_cast<double>(result.commands) : 0;
+        state.counters["client_us_per_durable"] = durable > 0 ? clientCpu * 1e6 / durable : 0;
         state.counters["refusals"] = static_cast<double>(result.refusals);
         state.counters["failures"] = static_cast<double>(result.failures);
     }

@@ -1,6 +1,8 @@
 // Rounds sealed with libsodium's XChaCha20-Poly1305 and written as "s1:" and base64.
 #include "server/SealedRoundStore.h"
 
+#include "server/Base64.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,7 +20,6 @@ namespace
 {
 
 constexpr std::string_view kSealedPrefix = "s1:";
-constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
 
 // What is bound to the sealed text without being part of it: which account's round of which game it is.
 std::string AssociatedData(std::int64_t accountId, std::string_view game)
@@ -84,10 +85,7 @@ std::string SealedRoundStore::Seal(
         &sealedSize, reinterpret_cast<const unsigned char*>(state.data()), state.size(),
         reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nullptr, nonce,
         key.data());
-    std::string text(sodium_base64_encoded_len(box.size(), kBase64), '\0');
-    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64);
-    text.resize(std::strlen(text.c_str()));
-    return std::string(kSealedPrefix) + text;
+    return std::string(kSealedPrefix) + EncodeBase64(box);
 }
 
 std::optional<std::string> SealedRoundStore::Open(
@@ -95,16 +93,14 @@ std::optional<std::string> SealedRoundStore::Open(
 {
     if (sealed.substr(0, kSealedPrefix.size()) != kSealedPrefix)
         return std::nullopt;
-    const std::string_view text = sealed.substr(kSealedPrefix.size());
-    std::vector<unsigned char> box(text.size());
-    std::size_t boxSize = 0;
-    if (sodium_base642bin(
-            box.data(), box.size(), text.data(), text.size(), nullptr, &boxSize, nullptr, kBase64)
-            != 0
-        || boxSize < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES)
+    const auto box = DecodeBase64(sealed.substr(kSealedPrefix.size()));
+    if (!box
+        || box->size()
+            < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES)
         return std::nullopt;
+    const std::size_t boxSize = box->size();
     const std::string associated = AssociatedData(accountId, game);
-    const unsigned char* nonce = box.data();
+    const unsigned char* nonce = box->data();
     const std::size_t cipherSize = boxSize - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     std::string state(cipherSize - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     unsigned long long stateSize = 0;

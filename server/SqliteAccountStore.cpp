@@ -109,7 +109,7 @@ public:
         , nested(owner.batchOpen)
     {
         if (nested) {
-            if (sqlite3_exec(store.database.get(), "SAVEPOINT call", nullptr, nullptr, nullptr) != SQLITE_OK)
+            if (!store.RunKept("SAVEPOINT call"))
                 store.Fail("cannot start a write");
             return;
         }
@@ -142,9 +142,9 @@ public:
 
     bool Commit()
     {
-        done = sqlite3_exec(
-                   store.database.get(), nested ? "RELEASE call" : "COMMIT", nullptr, nullptr, nullptr)
-            == SQLITE_OK;
+        // A call of a batch is a savepoint, run for every command: its statements are kept compiled.
+        done = nested ? store.RunKept("RELEASE call")
+                      : sqlite3_exec(store.database.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         return done;
     }
 
@@ -270,6 +270,11 @@ SqliteAccountStore::Statement SqliteAccountStore::Prepare(const char* sql)
     return Statement(kept->second.get());
 }
 
+bool SqliteAccountStore::RunKept(const char* sql)
+{
+    return sqlite3_step(Prepare(sql).get()) == SQLITE_DONE;
+}
+
 void SqliteAccountStore::Execute(const char* sql)
 {
     if (sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -386,11 +391,12 @@ AccountStore::ChangeResult SqliteAccountStore::CommitRound(std::int64_t accountI
 {
     const std::lock_guard lock(turn);
     WriteTransaction transaction(*this);
-    if (!ReadBalance(accountId))
+    const auto before = ReadBalance(accountId);
+    if (!before)
         return ChangeResult::NoSuchAccount;
     if (!WriteRound(accountId, game, loadedVersion, state))
         return ChangeResult::RoundChanged;
-    const ChangeResult result = WriteBalance(accountId, delta, reason);
+    const ChangeResult result = WriteBalance(accountId, *before, delta, reason);
     if (result == ChangeResult::Applied && !transaction.Commit())
         Fail("cannot commit a game round");
     return result;
@@ -432,10 +438,16 @@ AccountStore::ChangeResult SqliteAccountStore::WriteBalance(
     const auto before = ReadBalance(accountId);
     if (!before)
         return ChangeResult::NoSuchAccount;
+    return WriteBalance(accountId, *before, delta, reason);
+}
+
+AccountStore::ChangeResult SqliteAccountStore::WriteBalance(
+    std::int64_t accountId, Amount before, Amount delta, std::string_view reason)
+{
     if (delta == 0)
         return ChangeResult::Applied;
     Amount after = 0;
-    if (__builtin_add_overflow(*before, delta, &after) || after < 0)
+    if (__builtin_add_overflow(before, delta, &after) || after < 0)
         return ChangeResult::InsufficientFunds;
 
     auto update = Prepare("UPDATE accounts SET balance = ? WHERE id = ?");

@@ -67,10 +67,14 @@ private:
         std::int64_t accountId, std::string_view game, std::int64_t loadedVersion, std::string_view state);
     // Inside an open write transaction: the new balance and its ledger row.
     ChangeResult WriteBalance(std::int64_t accountId, Amount delta, std::string_view reason);
+    // The same for a balance read in this transaction.
+    ChangeResult WriteBalance(std::int64_t accountId, Amount before, Amount delta, std::string_view reason);
     std::optional<Amount> ReadBalance(std::int64_t accountId);
     // The statement for sql, prepared on its first use and kept for the store's life.
     Statement Prepare(const char* sql);
     void Execute(const char* sql);
+    // Runs one kept statement that takes no values and gives no rows (a savepoint, a release).
+    bool RunKept(const char* sql);
     [[noreturn]] void Fail(std::string_view what);
 
     std::string path;

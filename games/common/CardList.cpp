@@ -29,8 +29,14 @@ TCardValue ParseReplyCard(std::string_view reply, int hand, int card)
 std::string CardCodes(std::span<const TCardValue> cards)
 {
     std::string text;
-    for (const TCardValue card : cards)
-        text += CardCode(card);
+    text.reserve(2 * cards.size());
+    for (const TCardValue card : cards) {
+        // A value that is no face (an empty slot, the back) has no code.
+        if (!IsFace(card))
+            continue;
+        text += kRankCharacters[card.Rank - 1u];
+        text += static_cast<char>('0' + card.Suit);
+    }
     return text;
 }
 

@@ -1,22 +1,38 @@
 // Card ranks and their reply characters.
 #include "games/common/CardValue.h"
 
+#include "games/common/CardList.h"
+
+#include <array>
 #include <string>
 
 namespace korvella
 {
 
+namespace
+{
+
+// The server reads a whole shoe's codes for every command, so a rank is a table lookup, not a search.
+constexpr std::array<std::uint8_t, 256> RankTable()
+{
+    std::array<std::uint8_t, 256> ranks {};
+    for (std::size_t at = 0; at < kRankCharacters.size(); ++at)
+        ranks[static_cast<unsigned char>(kRankCharacters[at])] = static_cast<std::uint8_t>(at + 1);
+    return ranks;
+}
+
+constexpr std::array<std::uint8_t, 256> kRanks = RankTable();
+
+} // namespace
+
 int RankOfCharacter(char c)
 {
-    const std::size_t at = kRankCharacters.find(c);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    return kRanks[static_cast<unsigned char>(c)];
 }
 
 std::string CardCode(TCardValue card)
 {
-    if (!IsFace(card))
-        return {};
-    return {kRankCharacters[card.Rank - 1u], static_cast<char>('0' + card.Suit)};
+    return CardCodes({&card, 1});
 }
 
 std::optional<TCardValue> CardFromCode(std::string_view code)
