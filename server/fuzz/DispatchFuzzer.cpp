@@ -10,8 +10,11 @@
 #include "server/PasswordHasher.h"
 #include "server/SqliteAccountStore.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <sodium.h>
 #include <string_view>
 
 namespace korvella
@@ -21,6 +24,48 @@ namespace
 {
 
 constexpr Amount kOpeningBalance = 10000000;
+
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+// The games shuffle and draw from libsodium's generator. Here that generator is a stream from a fixed seed,
+// begun afresh for every input, so an input that fails deals the same cards when it is run again. Only the
+// fuzzing programs install it; the server keeps its secure source.
+class SeededDeals
+{
+public:
+    static void Install()
+    {
+        static const bool installed = [] {
+            static randombytes_implementation seeded {Name, Word, nullptr, nullptr, Fill, nullptr};
+            return randombytes_set_implementation(&seeded) == 0;
+        }();
+        Check(installed);
+    }
+    static void Restart() { draws = 0; }
+
+private:
+    static const char* Name() { return "korvella fuzzing, seeded"; }
+    static std::uint32_t Word()
+    {
+        std::uint32_t word = 0;
+        Fill(&word, sizeof word);
+        return word;
+    }
+    // Each draw is the stream of its own seed: the fixed seed with the draw's number in its first bytes.
+    static void Fill(void* const out, const std::size_t size)
+    {
+        std::array<unsigned char, randombytes_SEEDBYTES> seed {};
+        std::memcpy(seed.data(), &draws, sizeof draws);
+        ++draws;
+        randombytes_buf_deterministic(out, size, seed.data());
+    }
+
+    static inline std::uint64_t draws = 0;
+};
 
 // What every input shares: hashes cost the same each time, so they are made once.
 struct Hashes {
@@ -48,16 +93,11 @@ struct World {
     std::int64_t ann = 0;
 };
 
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
 } // namespace
 
 std::vector<std::string> ServerFuzzWords()
 {
+    SeededDeals::Install();
     static const Hashes hashes;
     World world(hashes);
     return world.dispatcher.Words();
@@ -68,7 +108,9 @@ std::vector<std::string> ServerFuzzWords()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace korvella;
+    SeededDeals::Install();
     static const Hashes hashes;
+    SeededDeals::Restart();
     World world(hashes);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
