@@ -151,8 +151,24 @@ bool TCardTable::StartSession()
         if (!host_.SendCommand(std::string(layout_.StartCommand)))
             return false;
         Online = true;
+        BalanceAgreedWithServer();
     }
     return true;
+}
+
+bool TCardTable::TakeServerBalance()
+{
+    const Amount balance = host_.GetAccount();
+    if (host_.ReplyLost())
+        return false;
+    host_.SetBalance(balance);
+    serverBalance_ = balance;
+    return true;
+}
+
+void TCardTable::BalanceAgreedWithServer()
+{
+    serverBalance_ = host_.Balance();
 }
 
 void TCardTable::LeaveTable(const std::function<void()>& returnBets, TLeaveReason reason)
@@ -162,19 +178,25 @@ void TCardTable::LeaveTable(const std::function<void()>& returnBets, TLeaveReaso
     // No more ticks into a table that is going away.
     host_.SetGameTick(false);
     // Tell the server; the table stays as it is, without arrow or buttons, under the message.
+    const bool lost = Online && reason == TLeaveReason::ConnectionLost;
     if (Online) {
         host_.SendCommand("exit");
         ShowArrow(false);
         ClearButtons();
         DrawButtons();
-        const bool lost = reason == TLeaveReason::ConnectionLost;
+        if (lost) {
+            // The bets on the table never reached a server that can still answer: the player has
+            // what the server last stated, not that less the unconfirmed bets.
+            host_.SetBalance(serverBalance_);
+            host_.DrawAccount();
+        }
         host_.DrawMessage(host_.Text(lost ? kConnectionLostText : kLeavingText));
         Flip();
         if (lost)
             host_.Wait(kConnectionLostHoldMs);
     }
     // Bets still on the table go back as the game's rules say.
-    if (returnBets)
+    if (returnBets && !lost)
         returnBets();
     // Free everything, stop the music, fade out.
     FreeTable();

@@ -4,6 +4,7 @@
 // layout, and adds its rules.
 #pragma once
 
+#include "base/Amount.h"
 #include "games/cards/TButtonPanel.h"
 #include "games/cards/TCardPainter.h"
 #include "games/cards/TableLayout.h"
@@ -34,6 +35,15 @@ inline constexpr int kArrowBounce = 6;
 // A box's chips stand this far beyond its cards.
 inline constexpr int kStackLift = 60;
 
+// Why a table closes: the player asked (or the server refused a step), or the connection is gone.
+enum class TLeaveReason { Asked, ConnectionLost };
+
+// Thrown by a table's server link when an action cannot go on: the action stops and the table is
+// left for the reason it carries.
+struct TTableLeft {
+    TLeaveReason Reason = TLeaveReason::Asked;
+};
+
 class TCardTable
 {
 public:
@@ -50,18 +60,27 @@ public:
     // and the chip tray drawn into the background and the snapshot. On failure nothing stays
     // loaded and the text names what could not be read; the caller returns to the title.
     std::string EnterTable();
-    // After entering: when the player is logged in, sends the start command and plays online;
-    // otherwise plays offline. False when the send failed: the caller leaves the table at once.
+    // After entering: when the player is logged in, sends the start command and plays online
+    // (the balance the table starts from is the server's); otherwise plays offline. False when
+    // the send failed: the caller leaves the table at once.
     bool StartSession();
-    // Why a table closes: the player asked (or the server refused a step), or the connection is gone.
-    enum class TLeaveReason { Asked, ConnectionLost };
     // Leaving: the game tick off; online, "exit" is sent (its result does not matter) and the
-    // leave message shown over an arrow-less, button-less table (a lost connection is said
-    // instead, and held long enough to read); `returnBets` gives the bets lying on the table
-    // back as the game's rules say; then every picture and surface is freed (once per entry, so
-    // a second call does nothing), the music stops and the screen fades out.
+    // leave message shown over an arrow-less, button-less table; `returnBets` gives the bets
+    // lying on the table back as the game's rules say; then every picture and surface is freed
+    // (once per entry, so a second call does nothing), the music stops and the screen fades out.
+    // A lost connection online is said instead of the leave message, held long enough to read,
+    // and the balance goes back to the last figure the server stated: bets the table took that
+    // no server confirmed are not the player's loss, and none is given back twice.
     void LeaveTable(const std::function<void()>& returnBets = {}, TLeaveReason reason = TLeaveReason::Asked);
     bool Entered() const { return entered_; }
+
+    // --- The server's balance (online) ---------------------------------------------------------
+    // Asks the server for the balance and shows it as the player's; false when the connection
+    // was lost on the way.
+    bool TakeServerBalance();
+    // The server answered a step that settles the round without stating a balance: the one the
+    // table shows now is the server's.
+    void BalanceAgreedWithServer();
 
     // --- Drawing -----------------------------------------------------------------------------
     // One card lying at table point `centre`, posed by CardAngle, FlipProgress, ShadowOffset.
@@ -151,6 +170,8 @@ private:
     platform::Bitmap32 arrow_;
     bool entered_ = false;
     bool animating_ = false;
+    // Online, the balance as the server last stated it.
+    Amount serverBalance_ = 0;
     platform::Rect lastCard_ {};
 
     bool arrowVisible_ = false;

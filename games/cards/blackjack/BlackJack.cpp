@@ -90,7 +90,6 @@ void TBlackJack::EnterBlackjack()
         LeaveBlackjack();
         throw std::runtime_error("the game server did not take the start of blackjack");
     }
-    confirmedBalance_ = host_.Balance();
     try {
         if (table_.Online)
             ResumeBlackjackRound(Read());
@@ -110,10 +109,10 @@ void TBlackJack::EnterBlackjack()
 
 void TBlackJack::LeaveBlackjack()
 {
-    CloseTable(TCardTable::TLeaveReason::Asked);
+    CloseTable(TLeaveReason::Asked);
 }
 
-void TBlackJack::CloseTable(TCardTable::TLeaveReason reason)
+void TBlackJack::CloseTable(TLeaveReason reason)
 {
     if (!table_.Entered())
         return;
@@ -129,15 +128,7 @@ void TBlackJack::CloseTable(TCardTable::TLeaveReason reason)
 
 void TBlackJack::Leave(const TTableLeft& why)
 {
-    if (why.ConnectionLost && table_.Online) {
-        // The bets on the table never reached a server that can still answer: the player has
-        // what the server last stated, not that less the unconfirmed bets.
-        host_.SetBalance(confirmedBalance_);
-        host_.DrawAccount();
-        CloseTable(TCardTable::TLeaveReason::ConnectionLost);
-    } else {
-        LeaveBlackjack();
-    }
+    CloseTable(why.Reason);
     host_.ReturnToTitle();
 }
 
@@ -222,14 +213,14 @@ void TBlackJack::ArrowTick()
 void TBlackJack::Send(std::string_view command)
 {
     if (!host_.SendCommand(std::string(command)))
-        throw TTableLeft {true};
+        throw TTableLeft {TLeaveReason::ConnectionLost};
 }
 
 std::string TBlackJack::Read()
 {
     std::string reply = host_.ReadReply();
     if (reply.empty() && host_.ReplyLost())
-        throw TTableLeft {true};
+        throw TTableLeft {TLeaveReason::ConnectionLost};
     // A refusal means the server's round is not the one shown: leave, and resume it on the next entry.
     if (IsRefusal(reply))
         throw TTableLeft {};
@@ -580,11 +571,8 @@ void TBlackJack::Settle()
     host_.SetBalance(balance);
     // Online the server's figure replaces the table's own.
     if (table_.Online) {
-        balance = host_.GetAccount();
-        if (host_.ReplyLost())
-            throw TTableLeft {true};
-        host_.SetBalance(balance);
-        confirmedBalance_ = balance;
+        if (!table_.TakeServerBalance())
+            throw TTableLeft {TLeaveReason::ConnectionLost};
     }
     host_.DrawAccount();
     round_.Reset();

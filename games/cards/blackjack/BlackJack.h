@@ -48,13 +48,6 @@ public:
     TPoint HandPosition(int hand) const;
 
 private:
-    // Thrown when a send fails, the connection is lost or the server refuses: the action stops and
-    // the table is left.
-    struct TTableLeft {
-        // The connection is gone, as opposed to a server that answered with a refusal.
-        bool ConnectionLost = false;
-    };
-
     // Actions.
     void PlaceChip(int chip, bool add);
     void Deal();
@@ -73,8 +66,9 @@ private:
     void Settle();
     void ApplyButtonRules(TButtonStates& states);
     void EnableAndDrawButtons();
+    // Leaves in the middle of an action and goes back to the title.
     void Leave(const TTableLeft& why);
-    void CloseTable(TCardTable::TLeaveReason reason);
+    void CloseTable(TLeaveReason reason);
 
     // Server link.
     void Send(std::string_view command);
@@ -115,9 +109,6 @@ private:
     TBlackjackPhase phase_ = TBlackjackPhase::Closed;
     bool roundOver_ = false;
     std::array<int, 3> lastBets_ {};
-    // Online, the balance as the server last stated it: what the player really has when the
-    // connection is lost before the server took the bets lying on the table.
-    Amount confirmedBalance_ = 0;
     bool voiceAllowed_ = false;
     platform::Bitmap32 badge_;
 };

@@ -143,21 +143,23 @@ void TCPoker::EnterCaribbean()
     table_.Flip();
 }
 
-void TCPoker::LeaveCaribbean()
+void TCPoker::LeaveCaribbean(TLeaveReason reason)
 {
     if (!table_.Entered())
         return;
-    table_.LeaveTable([this] {
-        // Offline an ante still lying on the table goes back; online the server never took it.
-        if (!table_.Online && phase_ == CaribbeanPhase::Betting)
-            Take(-WholeUnits(ante_));
-    });
+    table_.LeaveTable(
+        [this] {
+            // Offline an ante still lying on the table goes back; online the server never took it.
+            if (!table_.Online && phase_ == CaribbeanPhase::Betting)
+                Take(-WholeUnits(ante_));
+        },
+        reason);
     ante_ = 0;
 }
 
-void TCPoker::Leave()
+void TCPoker::Leave(const TTableLeft& why)
 {
-    LeaveCaribbean();
+    LeaveCaribbean(why.Reason);
     host_.ReturnToTitle();
 }
 
@@ -235,8 +237,8 @@ void TCPoker::CaribbeanMouseDown(platform::MouseButton button, int x, int y)
         case CaribbeanPhase::Entering:
             return;
         }
-    } catch (const TTableLeft&) {
-        Leave();
+    } catch (const TTableLeft& why) {
+        Leave(why);
     }
 }
 
@@ -245,22 +247,18 @@ void TCPoker::CaribbeanMouseDown(platform::MouseButton button, int x, int y)
 std::string TCPoker::Ask(const std::string& command)
 {
     if (!host_.SendCommand(command))
-        throw TTableLeft {};
+        throw TTableLeft {TLeaveReason::ConnectionLost};
     std::string reply = host_.ReadReply();
     if (reply.empty() && host_.ReplyLost())
-        throw TTableLeft {};
+        throw TTableLeft {TLeaveReason::ConnectionLost};
     return reply;
 }
 
 void TCPoker::Refused(Amount giveBack, bool leave)
 {
     Take(-giveBack);
-    if (table_.Online) {
-        const Amount balance = host_.GetAccount();
-        if (host_.ReplyLost())
-            throw TTableLeft {};
-        host_.SetBalance(balance);
-    }
+    if (table_.Online && !table_.TakeServerBalance())
+        throw TTableLeft {TLeaveReason::ConnectionLost};
     host_.DrawAccount();
     if (leave)
         throw TTableLeft {};
@@ -413,10 +411,8 @@ void TCPoker::Call()
     table_.Flip();
     // The server's figure replaces the table's own.
     if (table_.Online) {
-        const Amount balance = host_.GetAccount();
-        if (host_.ReplyLost())
-            throw TTableLeft {};
-        host_.SetBalance(balance);
+        if (!table_.TakeServerBalance())
+            throw TTableLeft {TLeaveReason::ConnectionLost};
         host_.DrawAccount();
         table_.Flip();
     }
@@ -434,8 +430,10 @@ void TCPoker::Fold()
             return Refused(0, true);
         hidden = *reply;
     }
-    // The ante stays lost with the folded hand.
+    // The ante stays lost with the folded hand: the server holds what the table shows.
     ante_ = 0;
+    if (table_.Online)
+        table_.BalanceAgreedWithServer();
     phase_ = CaribbeanPhase::Settled;
     const std::string name = host_.PlayerName();
     ShowLabel((name.size() > 3 ? name : std::string("Player")) + " fold");

@@ -32,7 +32,7 @@ public:
 
     // Entry points of the main window.
     void EnterCaribbean();
-    void LeaveCaribbean();
+    void LeaveCaribbean(TLeaveReason reason = TLeaveReason::Asked);
     void CaribbeanMouseMove(int x, int y);
     void CaribbeanMouseDown(platform::MouseButton button, int x, int y);
     bool Busy() const { return table_.Busy(); }
@@ -62,10 +62,6 @@ public:
     static int PlayerColumnAt(int x, int y);
 
 private:
-    // Thrown when a send fails or the connection is lost: the action stops and the table is left.
-    struct TTableLeft {
-    };
-
     // Actions.
     void PlaceChip(int chip, bool add);
     void Deal();
@@ -79,7 +75,8 @@ private:
     void SettleCaribbean();
     void ApplyButtonRules(TButtonStates& states);
     void EnableAndDrawButtons();
-    void Leave();
+    // Leaves in the middle of an action and goes back to the title.
+    void Leave(const TTableLeft& why);
     // A refused command: what the action took from the displayed balance goes back, the server's
     // balance replaces it online, and the table is left when its round no longer matches the server's.
     void Refused(Amount giveBack, bool leave);

@@ -124,34 +124,33 @@ void TWar::EnterWar()
     EnableAndDrawButtons();
 }
 
-void TWar::LeaveWar()
+void TWar::LeaveWar(TLeaveReason reason)
 {
     if (!table_.Entered())
         return;
-    table_.LeaveTable([this] {
-        // Every chip lying on the table goes back to the player. Online the server has settled its
-        // round on "exit" and its balance is the one to show; bets not dealt yet were never sent.
-        if (table_.Online) {
-            if (const auto account = ServerAccount()) {
-                host_.SetBalance(*account);
+    table_.LeaveTable(
+        [this] {
+            // Every chip lying on the table goes back to the player. Online the server has settled
+            // its round on "exit" and its balance is the one to show; bets not dealt yet were never
+            // sent.
+            if (table_.Online) {
+                if (!table_.TakeServerBalance() && phase_ == TWarPhase::Betting)
+                    ReturnTableChips();
                 return;
             }
-            if (phase_ == TWarPhase::Betting)
+            if (phase_ == TWarPhase::WarDecisions)
+                Take(-round_.SurrenderAll());
+            if (!resultsPaid_)
                 ReturnTableChips();
-            return;
-        }
-        if (phase_ == TWarPhase::WarDecisions)
-            Take(-round_.SurrenderAll());
-        if (!resultsPaid_)
-            ReturnTableChips();
-    });
+        },
+        reason);
     phase_ = TWarPhase::Entering;
     selector_ = platform::Bitmap32();
 }
 
-void TWar::Leave()
+void TWar::Leave(const TTableLeft& why)
 {
-    LeaveWar();
+    LeaveWar(why.Reason);
     host_.ReturnToTitle();
 }
 
@@ -196,8 +195,8 @@ void TWar::WarMouseDown(platform::MouseButton button, int x, int y)
             Sound("e_B");
             ClearTable();
         }
-    } catch (const TTableLeft&) {
-        Leave();
+    } catch (const TTableLeft& why) {
+        Leave(why);
     }
 }
 
@@ -214,7 +213,7 @@ void TWar::ArrowTick()
 void TWar::Send(std::string_view command)
 {
     if (!host_.SendCommand(std::string(command)))
-        throw TTableLeft {};
+        throw TTableLeft {TLeaveReason::ConnectionLost};
 }
 
 std::vector<std::string> TWar::ReadLines(int count)
@@ -223,7 +222,9 @@ std::vector<std::string> TWar::ReadLines(int count)
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         std::string line = host_.ReadReply();
-        if ((line.empty() && host_.ReplyLost()) || line.starts_with("1:"))
+        if (line.empty() && host_.ReplyLost())
+            throw TTableLeft {TLeaveReason::ConnectionLost};
+        if (line.starts_with("1:"))
             throw TTableLeft {};
         lines.push_back(std::move(line));
     }
@@ -428,10 +429,8 @@ void TWar::EndRound()
     table_.ShowArrow(false);
     resultsPaid_ = false;
     if (table_.Online) {
-        const auto account = ServerAccount();
-        if (!account)
-            throw TTableLeft {};
-        host_.SetBalance(*account);
+        if (!table_.TakeServerBalance())
+            throw TTableLeft {TLeaveReason::ConnectionLost};
         resultsPaid_ = true;
         DrawAccount();
     }
@@ -636,14 +635,6 @@ void TWar::Take(Amount amount)
 void TWar::DrawAccount()
 {
     host_.DrawAccount();
-}
-
-std::optional<Amount> TWar::ServerAccount()
-{
-    const Amount account = host_.GetAccount();
-    if (host_.ReplyLost())
-        return std::nullopt;
-    return account;
 }
 
 } // namespace korvella

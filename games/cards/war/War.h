@@ -8,7 +8,6 @@
 #include "platform/core/Input.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +29,7 @@ public:
 
     // Entry points of the main window.
     void EnterWar();
-    void LeaveWar();
+    void LeaveWar(TLeaveReason reason = TLeaveReason::Asked);
     void WarMouseMove(int x, int y);
     void WarMouseDown(platform::MouseButton button, int x, int y);
     void ArrowTick();
@@ -56,11 +55,6 @@ public:
     static TPoint ChipSelectorCentre(int chip);
 
 private:
-    // Thrown when a send fails, the connection is lost or a reply cannot be read: the action stops and
-    // the table is left (the server settles its round).
-    struct TTableLeft {
-    };
-
     // Actions.
     void PlaceWarBet(int box, bool tie, bool add);
     void SelectChip(int chip);
@@ -75,7 +69,8 @@ private:
     void ResetBoxes();
     void ApplyButtonRules(TButtonStates& states);
     void EnableAndDrawButtons();
-    void Leave();
+    // Leaves in the middle of an action (the server settles its round) and goes back to the title.
+    void Leave(const TTableLeft& why);
 
     // Server link.
     void Send(std::string_view command);
@@ -95,8 +90,6 @@ private:
     bool Affords(Amount amount) const;
     void Take(Amount amount);
     void DrawAccount();
-    // The server's balance, or nothing when it could not be asked.
-    std::optional<Amount> ServerAccount();
     void SyncFromRound(int box);
 
     TCardTableHost& host_;

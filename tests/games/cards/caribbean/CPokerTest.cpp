@@ -247,6 +247,72 @@ TEST_F(CPokerTest, RefusedDealGivesTheAnteBackAndTakesTheServersBalance)
     EXPECT_FALSE(game->Table().Entered());
 }
 
+TEST_F(CPokerTest, ALostConnectionSaysSoAndShowsTheLastBalanceTheServerStated)
+{
+    const std::string deal = "0:H(A1K2937421) D(Q3XXXXXXXX)";
+    const std::string reveal = "0:D(Q45231T2)";
+    // The server died before it took the ante: the player has what it last stated, not that less
+    // the ante, and the table says why it closes.
+    for (const bool sendFails : {true, false}) {
+        SCOPED_TRACE(sendFails ? "the send fails" : "no reply comes");
+        replies_ = {"0:cp"};
+        messages_.clear();
+        lost_ = false;
+        host_.Waited = 0;
+        money_ = WholeUnits(1000);
+        auto game = Make(true);
+        game->EnterCaribbean();
+        Chip(*game, 3);
+        ASSERT_EQ(money_, WholeUnits(990));
+        host_.SendWorks = !sendFails;
+        Press(*game, kDeal);
+        host_.SendWorks = true;
+        EXPECT_FALSE(game->Table().Entered());
+        EXPECT_EQ(money_, WholeUnits(1000));
+        ASSERT_FALSE(messages_.empty());
+        EXPECT_EQ(messages_.back(), "conn_lost");
+        EXPECT_GE(host_.Waited, 1000U) << "the message must stay long enough to read";
+    }
+    const int left = returnedToTitle_;
+    // A fold's reply settles the round without a balance: the server holds what the table shows
+    // then. After a call the server's new figure is the one kept.
+    for (const bool called : {false, true}) {
+        SCOPED_TRACE(called ? "after a call" : "after a fold");
+        replies_ = {"0:cp", deal, reveal};
+        messages_.clear();
+        lost_ = false;
+        money_ = WholeUnits(1000);
+        serverBalance_ = WholeUnits(1234);
+        auto game = Make(true);
+        game->EnterCaribbean();
+        Chip(*game, 3);
+        Press(*game, kDeal);
+        Press(*game, called ? kCall : kFold);
+        ASSERT_EQ(game->Phase(), CaribbeanPhase::Settled);
+        const Amount settled = money_;
+        EXPECT_EQ(settled, called ? WholeUnits(1234) : WholeUnits(990));
+        Press(*game, kNewGame);
+        Chip(*game, 3);
+        EXPECT_EQ(money_, settled - WholeUnits(10));
+        Press(*game, kDeal); // "ante=" goes out, no reply comes
+        EXPECT_FALSE(game->Table().Entered());
+        EXPECT_EQ(money_, settled);
+        EXPECT_EQ(messages_.back(), "conn_lost");
+    }
+    EXPECT_EQ(returnedToTitle_, left + 2);
+    // A refusal is no lost connection: the plain leave message.
+    replies_ = {"0:cp", deal, "1:Not allowed now"};
+    messages_.clear();
+    lost_ = false;
+    auto game = Make(true);
+    game->EnterCaribbean();
+    Chip(*game, 3);
+    Press(*game, kDeal);
+    Press(*game, kCall);
+    EXPECT_FALSE(game->Table().Entered());
+    EXPECT_EQ(messages_.back(), "inf8");
+}
+
 TEST_F(CPokerTest, HostileCardsDrawAsBacksAndNeverAsAHand)
 {
     replies_ = {"0:cp", "0:H(Z1K0A5) D(Q3)"};

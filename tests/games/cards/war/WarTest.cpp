@@ -291,6 +291,68 @@ TEST_F(WarTest, AnUnreadableOrMissingCardLeavesTheTable)
     }
 }
 
+TEST_F(WarTest, ALostConnectionSaysSoAndShowsTheLastBalanceTheServerStated)
+{
+    std::vector<std::string>& messages = host_.Messages;
+    // The server died before it took the bet: the player has what it last stated, not that less
+    // the bet (nor that plus chips given back), and the table says why it closes.
+    for (const bool sendFails : {true, false}) {
+        SCOPED_TRACE(sendFails ? "the send fails" : "no reply comes");
+        replies_.clear();
+        messages.clear();
+        lost_ = false;
+        host_.Waited = 0;
+        balance_ = WholeUnits(1000);
+        serverBalance_ = WholeUnits(1000);
+        const int left = returnedToTitle_;
+        auto game = Make(true);
+        game->EnterWar();
+        Bet(*game, 1, kTen, 1, 1);
+        ASSERT_EQ(balance_, WholeUnits(980));
+        sendWorks_ = !sendFails;
+        Press(*game, kDeal);
+        sendWorks_ = true;
+        EXPECT_FALSE(game->Table().Entered());
+        EXPECT_EQ(returnedToTitle_, left + 1);
+        EXPECT_EQ(balance_, WholeUnits(1000));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "conn_lost");
+        EXPECT_GE(host_.Waited, 1000U) << "the message must stay long enough to read";
+    }
+    // After a paid round the server's new figure is the one kept, also when the connection goes
+    // in the middle of a war.
+    replies_.clear();
+    messages.clear();
+    lost_ = false;
+    balance_ = WholeUnits(1000);
+    auto game = Make(true);
+    game->EnterWar();
+    Bet(*game, 1, kTen, 1);
+    Reply({Pair(0, "61"), Pair(1, "K1")});
+    serverBalance_ = WholeUnits(1010);
+    Press(*game, kDeal);
+    ASSERT_EQ(game->Phase(), TWarPhase::RoundOver);
+    ASSERT_EQ(balance_, WholeUnits(1010));
+    Press(*game, kNewGame);
+    Bet(*game, 1, kTen, 1);
+    Reply({Pair(0, "61"), Pair(1, "62")});
+    Press(*game, kDeal);
+    ASSERT_EQ(game->Phase(), TWarPhase::WarDecisions);
+    Press(*game, kWar); // "war" goes out, no reply comes
+    EXPECT_FALSE(game->Table().Entered());
+    EXPECT_EQ(balance_, WholeUnits(1010));
+    EXPECT_EQ(messages.back(), "conn_lost");
+    // A refusal is no lost connection: the plain leave message.
+    replies_ = {"1:Not allowed now"};
+    lost_ = false;
+    auto refused = Make(true);
+    refused->EnterWar();
+    Bet(*refused, 1, kTen, 1);
+    Press(*refused, kDeal);
+    EXPECT_FALSE(refused->Table().Entered());
+    EXPECT_EQ(messages.back(), "inf8");
+}
+
 TEST_F(WarTest, LeavingGivesBackEveryChipOnTheTable)
 {
     // Betting: main and tie bets return.
