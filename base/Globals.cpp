@@ -8,6 +8,7 @@ namespace korvella
 
 OptionsRecord Options;
 Amount Balance = 0;
+bool BalanceFromServer = false;
 std::int32_t LastBuild = ClientBuild;
 std::string ProgramDir = ComputeProgramDir();
 std::string PlayerName;
@@ -22,6 +23,22 @@ bool Closing = false;
 int DisplayChangeAllowance = 0;
 std::string ApplicationTitle;
 ClientSettings Settings;
+
+void SetServerBalance(Amount balance)
+{
+    if (!BalanceFromServer)
+        Options.SavedBalance = Balance;
+    Balance = balance;
+    BalanceFromServer = true;
+}
+
+void RestoreDemoBalance()
+{
+    if (!BalanceFromServer)
+        return;
+    Balance = Options.SavedBalance;
+    BalanceFromServer = false;
+}
 
 std::string ComputeProgramDir()
 {

@@ -18,6 +18,16 @@ extern OptionsRecord Options;
 // The player's current balance: the saved offline balance at start, the server's once
 // logged in, changed by the games as they settle.
 extern Amount Balance;
+// Whose money Balance is: the server's from a login until the client plays offline again, the
+// offline demo's otherwise. While it is the server's, the demo balance waits in
+// Options.SavedBalance.
+extern bool BalanceFromServer;
+// The server's figure becomes the balance; a demo balance it replaces is kept in
+// Options.SavedBalance first.
+void SetServerBalance(Amount balance);
+// Offline play again: the demo balance the player had before logging in comes back, so online
+// money never becomes demo money. Nothing changes while the balance is the demo's.
+void RestoreDemoBalance();
 
 // This client's build; sent at login and shown on the title screen as 1.0.03.
 inline constexpr std::int32_t ClientBuild = 1003;

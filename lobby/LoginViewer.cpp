@@ -329,7 +329,7 @@ bool TLoginView::LoginExchange(const std::string& credentials)
     const Amount balance = inet_.GetAccount();
     if (inet_.ReplyLost() || ConnectionChanged())
         return false;
-    Balance = balance;
+    SetServerBalance(balance);
     LoggedIn = true;
     HideStatus();
     SetNotice({}, "");

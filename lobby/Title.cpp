@@ -288,6 +288,7 @@ void TTitle::StartIntro()
 
 void TTitle::IntroFrame()
 {
+    KeepDemoBalanceWhileLoggedOut();
     const std::int32_t n = IntroCounter;
     if (n < 11)
         SmallLogo->Y = 54 + kSmallLogoDrop[static_cast<std::size_t>(n)];
@@ -356,6 +357,14 @@ bool TTitle::LoggedIn() const
     return Form.LoggedIn && Form.LoggedIn();
 }
 
+// The connection may end anywhere, in a game too, where the table shows the server's last figure
+// as it closes: the title, once shown again, plays offline against the demo balance.
+void TTitle::KeepDemoBalanceWhileLoggedOut()
+{
+    if (!LoggedIn())
+        RestoreDemoBalance();
+}
+
 bool TTitle::MusicPlaying() const
 {
     return LobbySoundPlaying(music_);
@@ -377,9 +386,10 @@ void TTitle::OpenPage(std::uint8_t page)
         return;
     if (LoggedIn()) {
         if (ServerBalance)
-            Balance = ServerBalance();
+            SetServerBalance(ServerBalance());
         Fonts().DrawAccount();
     } else {
+        KeepDemoBalanceWhileLoggedOut();
         Options.SavedBalance = Balance;
         if (OptionsStore)
             OptionsStore->SaveOptions();
@@ -441,6 +451,8 @@ void TTitle::DoGameChange(int game)
 
 void TTitle::LeaveTitle()
 {
+    // A game entered right after the connection ended plays offline with the demo balance.
+    KeepDemoBalanceWhileLoggedOut();
     timer_.SetEnabled(false);
     Engine.AttachTo(nullptr);
     if (platform::Surface* saved = Form.Background(0); saved && Form.DXDraw1.Initialized())

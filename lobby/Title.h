@@ -110,6 +110,7 @@ private:
     void MakeCheckBoxes();
     TGameImageSprite* MakeSprite(const char* picture, int x, int y, std::int32_t z);
     bool LoggedIn() const;
+    void KeepDemoBalanceWhileLoggedOut();
     void DrawPlayerBesideBalance();
     void SoundBoxChange();
     void LanguageBoxChange();

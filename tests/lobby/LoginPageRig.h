@@ -43,6 +43,7 @@ inline void ResetLoginState(bool autoLogin, const std::string& name, const std::
     Options.LoginName.Assign(name);
     Options.Password.Assign(password);
     Balance = 0;
+    BalanceFromServer = false;
     LastBuild = 0;
     PlayerName.clear();
     UserName.clear();

@@ -76,6 +76,50 @@ TEST_F(TitleTest, EveryPageChangeWhileLoggedOutSavesTheBalance)
     }
 }
 
+TEST_F(TitleTest, ALostConnectionBringsBackTheDemoBalanceAndNeverSavesTheServersMoney)
+{
+    bool loggedIn = false;
+    Form().LoggedIn = [&loggedIn] { return loggedIn; };
+    const auto saved = [this] {
+        OptionsRecord read {};
+        FakeSecretStore secrets;
+        Toptions store(secrets, folder_.Path(), read);
+        store.LoadOptions();
+        return read.SavedBalance;
+    };
+    Start();
+    Ticks(TTitle::kChooserTick);
+    // Offline play took the demo balance down to 940; opening the login page saves it.
+    Balance = WholeUnits(940);
+    Click(MenuX(1), kMenuY);
+    ASSERT_EQ(saved(), WholeUnits(940));
+    // Logged in, pages show the server's money.
+    loggedIn = true;
+    title_->ServerBalance = [] { return WholeUnits(5000); };
+    Click(MenuX(2), kMenuY);
+    EXPECT_EQ(Balance, WholeUnits(5000));
+
+    // The connection ends while the title shows: the demo balance is back at once.
+    loggedIn = false;
+    Ticks(1);
+    EXPECT_EQ(Balance, WholeUnits(940));
+    Click(MenuX(0), kMenuY);
+    EXPECT_EQ(saved(), WholeUnits(940));
+
+    // Logged in again, a game took a bet; the connection ends in the game, whose table shows the
+    // server's last figure as it closes. Back on the title the demo balance is the one played.
+    loggedIn = true;
+    Click(MenuX(2), kMenuY);
+    title_->LeaveTitle();
+    Balance = WholeUnits(5000);
+    loggedIn = false;
+    title_->ResumeTitle();
+    Ticks(1);
+    EXPECT_EQ(Balance, WholeUnits(940));
+    Click(MenuX(6), kMenuY); // exit: the options file is written once more
+    EXPECT_EQ(saved(), WholeUnits(940));
+}
+
 TEST_F(TitleTest, FlagSwitchReCaptionsMenuMusicBoxAndChooserAtOnce)
 {
     Start();

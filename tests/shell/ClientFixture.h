@@ -27,6 +27,7 @@ protected:
         SetOptionDefaults(Options);
         Options.FullScreen = 0;
         Balance = WholeUnits(1000);
+        BalanceFromServer = false;
         MusicOn = true;
         TestMode = false;
         Closing = false;
