@@ -1,4 +1,5 @@
-// Modal message boxes through SDL, answered by a handler or the first button when headless.
+// Modal message boxes through SDL, answered by a handler, or by the box's escape answer when no box
+// can be shown.
 #include "platform/core/Headless.h"
 #include "platform/core/MessageBoxText.h"
 #include "platform/core/MessageLoop.h"
@@ -39,6 +40,16 @@ std::vector<ButtonChoice> ButtonsOf(MessageBoxButtons buttons)
         return {{MessageBoxAnswer::Retry, "Retry"}, {MessageBoxAnswer::Cancel, "Cancel"}};
     }
     return {{MessageBoxAnswer::Ok, "OK"}};
+}
+
+// The button Escape and closing the box take: Cancel where there is one, otherwise the last.
+std::size_t EscapeButton(const std::vector<ButtonChoice>& choices)
+{
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].answer == MessageBoxAnswer::Cancel)
+            return i;
+    }
+    return choices.size() - 1;
 }
 
 Uint32 FlagsOf(MessageBoxIcon icon)
@@ -90,20 +101,15 @@ MessageBoxAnswer ShowMessageBox(
         return handler(text, caption, icon, buttons);
 
     const auto choices = ButtonsOf(buttons);
+    const std::size_t escape = EscapeButton(choices);
     if (!IsHeadless()) {
-        // Enter takes the first button; Escape and closing the box take the cautious one:
-        // Cancel where there is one, otherwise the last button.
-        std::size_t cautious = choices.size() - 1;
-        for (std::size_t i = 0; i < choices.size(); ++i) {
-            if (choices[i].answer == MessageBoxAnswer::Cancel)
-                cautious = i;
-        }
+        // Enter takes the first button; Escape and closing the box take the escape one.
         std::vector<SDL_MessageBoxButtonData> data;
         for (std::size_t i = 0; i < choices.size(); ++i) {
             Uint32 flags = 0;
             if (i == 0)
                 flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (i == cautious)
+            if (i == escape)
                 flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
             data.push_back({flags, static_cast<int>(i), choices[i].text});
         }
@@ -115,16 +121,16 @@ MessageBoxAnswer ShowMessageBox(
         if (SDL_ShowMessageBox(&box, &chosen) == 0) {
             if (chosen >= 0 && chosen < static_cast<int>(choices.size()))
                 return choices[static_cast<std::size_t>(chosen)].answer;
-            return choices[cautious].answer;
+            return choices[escape].answer;
         }
     }
-    // Nobody can see a box: say it on the error stream so the message is not lost.
-    std::fprintf(
-        stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(MessageBoxLines(text)).c_str());
-    // Retry answered by nobody would ask again without end.
-    if (buttons == MessageBoxButtons::RetryCancel)
-        return MessageBoxAnswer::Cancel;
-    return choices.front().answer;
+    // Nobody can see a box: say it on the error stream so the message is not lost, and answer as
+    // Escape would. A question nobody saw is never a yes (the update's consent, a retry that would
+    // ask again without end); a box with OK alone is still OK.
+    const ButtonChoice& answer = choices[escape];
+    std::fprintf(stderr, "%s: %s [answered %s: no box could be shown]\n", Cp1251ToUtf8(caption).c_str(),
+        Cp1251ToUtf8(MessageBoxLines(text)).c_str(), answer.text);
+    return answer.answer;
 }
 
 } // namespace korvella::platform

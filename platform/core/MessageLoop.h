@@ -154,12 +154,14 @@ enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
 
 // A modal message box; text and caption are Windows-1251 like every interface text. A
-// handler set below sees and answers every box. Without one, a headless program writes the
-// box to the error stream and takes the first button's answer.
+// handler set below sees and answers every box. Without one, where no box can be shown (a
+// headless program, or SDL failing), the box goes to the error stream and is answered as
+// Escape answers it: Cancel where there is one, No for Yes/No, OK for OK alone.
 MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
     MessageBoxIcon icon = MessageBoxIcon::None, MessageBoxButtons buttons = MessageBoxButtons::Ok);
 
-// Tests see every message box through this, and answer it.
+// Tests see every message box through this and answer it explicitly (a test that wants the
+// update to go ahead answers its consent with OK).
 using MessageBoxHandler = std::function<MessageBoxAnswer(
     const std::string& text, const std::string& caption, MessageBoxIcon, MessageBoxButtons)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);

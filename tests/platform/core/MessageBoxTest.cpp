@@ -1,4 +1,4 @@
-// Message boxes: a handler sees and answers them; headless without one, the first button.
+// Message boxes: a handler sees and answers them; where none can be shown, the escape answer.
 #include "platform/core/Headless.h"
 #include "platform/core/MessageBoxText.h"
 #include "platform/core/MessageLoop.h"
@@ -49,21 +49,30 @@ TEST(MessageBoxTest, WindowsLineBreaksBecomeTheLineFeedsTheBoxBreaksAt)
         EXPECT_EQ(c.shown, MessageBoxLines(c.text)) << c.text;
 }
 
-TEST(MessageBoxTest, HeadlessWithoutHandlerAnswersWithTheFirstButton)
+TEST(MessageBoxTest, ABoxNobodyCanSeeIsAnsweredAsEscapeWouldNeverAsAYes)
 {
+    // The update's consent (OK/Cancel) unseen must not download and run a new build; a box with
+    // OK alone is still answered OK, and the box is written out so its message is not lost.
     SetHeadless(true);
     ASSERT_TRUE(IsHeadless());
     const struct {
         MessageBoxButtons buttons;
         MessageBoxAnswer answer;
+        const char* said;
     } cases[] = {
-        {MessageBoxButtons::Ok, MessageBoxAnswer::Ok},
-        {MessageBoxButtons::OkCancel, MessageBoxAnswer::Ok},
-        {MessageBoxButtons::YesNo, MessageBoxAnswer::Yes},
-        {MessageBoxButtons::YesNoCancel, MessageBoxAnswer::Yes},
+        {MessageBoxButtons::Ok, MessageBoxAnswer::Ok, "answered OK"},
+        {MessageBoxButtons::OkCancel, MessageBoxAnswer::Cancel, "answered Cancel"},
+        {MessageBoxButtons::YesNo, MessageBoxAnswer::No, "answered No"},
+        {MessageBoxButtons::YesNoCancel, MessageBoxAnswer::Cancel, "answered Cancel"},
+        {MessageBoxButtons::RetryCancel, MessageBoxAnswer::Cancel, "answered Cancel"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.answer, ShowMessageBox("text", "Error !", MessageBoxIcon::Error, c.buttons));
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.answer, ShowMessageBox("Update now?", "Korvella", MessageBoxIcon::Question, c.buttons));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Korvella: Update now?"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
 }
 
 } // namespace
