@@ -16,6 +16,8 @@ export XDG_CONFIG_HOME=$sandbox/config XDG_RUNTIME_DIR=$sandbox/runtime
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 
+# The options of the `test` preset (CMakePresets.json), given by hand because a preset's build
+# folder is fixed and BUILD_DIR may name another.
 cd "$build"
 dbus-run-session -- sh -c '
   printf korvella | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
