@@ -1,6 +1,6 @@
 // Producers of the TrueType faces the screen controls write with, stored byte for byte.
+#include "archive/names/FontEntries.h"
 #include "assets/kit/AssetRegistry.h"
-#include "toolkit/FontFaces.h"
 
 #include <string>
 

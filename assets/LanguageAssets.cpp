@@ -1,5 +1,6 @@
 // Producers of the language sections: assets/lng/<language>/<section>.lng, written in UTF-8 for
 // editing, stored as Windows-1251 text with CR LF line breaks under Lng\<language>\.
+#include "archive/names/LanguageEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "platform/text/Cp1251.h"
 
@@ -11,8 +12,6 @@ namespace korvella
 
 namespace
 {
-
-constexpr const char* kLanguages[] = {"en", "ru"};
 
 std::vector<std::uint8_t> MakeSection(const TAssetContext& context, const std::string& input)
 {
@@ -41,20 +40,31 @@ std::vector<std::uint8_t> MakeSection(const TAssetContext& context, const std::s
     return {converted->begin(), converted->end()};
 }
 
+// A section file the list lacks would never be read: the client asks only for listed sections.
+void RefuseUnlistedSections(const std::filesystem::path& folder)
+{
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string section = item.path().stem().string();
+        if (item.is_regular_file() && item.path().extension() == ".lng"
+            && std::find(kLanguageSections.begin(), kLanguageSections.end(), section)
+                == kLanguageSections.end())
+            throw std::runtime_error(item.path().string()
+                + ": no such section in archive/names/LanguageEntries.h; add it there for the client to read "
+                  "it");
+    }
+}
+
 void AddLanguageSections(TAssetRegistry& registry, const TAssetContext& context)
 {
-    for (const char* language : kLanguages) {
-        const std::filesystem::path folder = context.Source(std::string("assets/lng/") + language);
-        std::vector<std::string> sections;
-        for (const auto& item : std::filesystem::directory_iterator(folder)) {
-            if (item.is_regular_file() && item.path().extension() == ".lng")
-                sections.push_back(item.path().stem().string());
-        }
-        std::sort(sections.begin(), sections.end());
-        for (const std::string& section : sections) {
-            const std::string input = std::string("assets/lng/") + language + "/" + section + ".lng";
-            const std::string name = std::string("Lng\\") + language + "\\" + section + ".lng";
-            registry.Add(name, [input](const TAssetContext& c) { return MakeSection(c, input); }).Inputs
+    for (const std::string_view language : kLanguageFolders) {
+        const std::string folder = "assets/lng/" + std::string(language);
+        RefuseUnlistedSections(context.Source(folder));
+        for (const std::string_view section : kLanguageSections) {
+            const std::string input = folder + "/" + std::string(section) + ".lng";
+            registry
+                .Add(LanguageSectionEntry(language, section),
+                    [input](const TAssetContext& c) { return MakeSection(c, input); })
+                .Inputs
                 = {input};
         }
     }

@@ -1,5 +1,6 @@
 // Producers of every sound and of the sound list: voices spoken by eSpeak NG in English and
 // Russian, effects and music synthesised, all stored as OGG Vorbis below "sounds\".
+#include "archive/names/SoundNames.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/sounds/EffectSounds.h"
 #include "assets/sounds/MusicLoops.h"
@@ -50,8 +51,7 @@ void AddVoices(TAssetRegistry& registry)
         for (const bool english : {true, false}) {
             const TSpeechVoice voice = english ? EnglishCroupier() : RussianCroupier();
             const std::string text = english ? line.English : line.Russian;
-            const std::string name
-                = std::string("sounds\\") + (english ? "en\\" : "ru\\") + SoundFileName(line.Name);
+            const std::string name = SoundEntryName(line.Name, SoundFileName(line.Name), english);
             TAssetEntry& entry = registry.Add(name, [voice, text](const TAssetContext&) {
                 TSpeechRenderer speech;
                 TPcm pcm = speech.Speak(voice, text);
@@ -71,7 +71,7 @@ void AddEffects(TAssetRegistry& registry)
 {
     for (const std::string_view effect : EffectNames()) {
         const std::string name(effect);
-        TAssetEntry& entry = registry.Add("sounds\\" + SoundFileName(name),
+        TAssetEntry& entry = registry.Add(SoundEntryName(name, SoundFileName(name), true),
             [name](const TAssetContext&) { return EncodeOgg(MakeEffect(name), kEffectQuality); });
         entry.Mode = EntryMode::Raw;
         entry.Inputs = InputsWith({"assets/sounds/EffectSounds.cpp"});
@@ -80,9 +80,9 @@ void AddEffects(TAssetRegistry& registry)
 
 void AddMusic(TAssetRegistry& registry)
 {
-    const std::vector<std::string> names = MusicNames();
-    for (int i = 0; i < kMusicLoopCount; ++i) {
-        TAssetEntry& entry = registry.Add("sounds\\" + SoundFileName(names[static_cast<std::size_t>(i)]),
+    for (int i = 0; i < SoundNames::kMusicLoops; ++i) {
+        const std::string name = SoundNames::MusicLoop(i);
+        TAssetEntry& entry = registry.Add(SoundEntryName(name, SoundFileName(name), true),
             [i](const TAssetContext&) { return EncodeOgg(MakeMusicLoop(i), kMusicQuality); });
         entry.Mode = EntryMode::Raw;
         entry.Inputs = InputsWith({"assets/sounds/MusicLoops.cpp"});

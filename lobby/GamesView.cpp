@@ -77,8 +77,7 @@ void TGamesView::LoadButtonPictures()
     picturesLanguage_ = PictureLanguage();
     for (int n = 0; n < kGameCount; ++n) {
         platform::PictureItem& item = *pictures_[static_cast<std::size_t>(n)];
-        LoadPictureOrBlank(
-            item, WordedTitlePicture("s_" + std::to_string(n) + ".bmp"), kButtonWidth, 2 * kButtonHeight);
+        LoadPictureOrBlank(item, WordedTitlePicture(GamePictureStem(n)), kButtonWidth, 2 * kButtonHeight);
         item.SetTransparent(false);
         item.SetPatternSize(item.Width(), item.Height() / 2);
         item.Restore();

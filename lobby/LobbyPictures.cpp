@@ -33,10 +33,9 @@ std::uint8_t PictureLanguage()
     return LanguageTable ? LanguageTable->Language() : TLanguage::kEnglish;
 }
 
-std::string WordedTitlePicture(std::string_view file)
+std::string WordedTitlePicture(std::string_view stem)
 {
-    return std::string(PictureLanguage() == TLanguage::kRussian ? "pix\\title\\ru\\" : "pix\\title\\")
-        + std::string(file);
+    return WordedTitlePictureEntry(stem, PictureLanguage() == TLanguage::kRussian);
 }
 
 } // namespace korvella

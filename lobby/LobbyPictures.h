@@ -2,6 +2,8 @@
 // the lobby.
 #pragma once
 
+#include "archive/names/LobbyEntries.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,10 +21,9 @@ class PictureItem;
 // its layout and stays usable. Returns whether the real picture was loaded.
 bool LoadPictureOrBlank(platform::PictureItem& item, std::string_view entry, int width, int height);
 
-// The archive entry of the title picture `file` that carries words (the main background, the
-// large logo, the game pictures), in the interface language: "pix\title\" + file in English,
-// "pix\title\ru\" + file in Russian.
-std::string WordedTitlePicture(std::string_view file);
+// The archive entry of the title picture `stem` that carries words (the main background, the
+// large logo, the game pictures), in the interface language.
+std::string WordedTitlePicture(std::string_view stem);
 // The interface language the worded pictures are drawn in now (TLanguage::kEnglish or kRussian).
 std::uint8_t PictureLanguage();
 

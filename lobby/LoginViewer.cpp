@@ -123,7 +123,7 @@ TLoginView::~TLoginView()
 void TLoginView::Build(TDXScene& titleScene, TDXImageList& images)
 {
     platform::PictureItem& status = images.Add("connwin");
-    LoadPictureOrBlank(status, kStatusPicture, 400, 100);
+    LoadPictureOrBlank(status, kConnectStatusPicture, 400, 100);
     status.SetTransparent(false);
     status.Restore();
 

@@ -35,7 +35,6 @@ public:
     static constexpr const char* kConnectingText = "Connecting to server\x85"; // lcc
     static constexpr const char* kLoggedText = "Logging in\x85"; // lcl
     static constexpr const char* kRefusedText = "Wrong name or password"; // lcw
-    static constexpr const char* kStatusPicture = "pix\\net\\connect1.jpg";
     // The longest player name and build text taken from the server's replies.
     static constexpr std::size_t kMaxPlayerName = 20;
     static constexpr std::size_t kMaxBuildText = 10;

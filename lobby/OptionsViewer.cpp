@@ -39,7 +39,8 @@ TDXFont WhiteBold(int size)
     return font;
 }
 
-platform::PictureItem& AddPicture(TDXImageList& images, const char* name, const char* entry, int w, int h)
+platform::PictureItem& AddPicture(
+    TDXImageList& images, const char* name, std::string_view entry, int w, int h)
 {
     platform::PictureItem& item = images.Add(name);
     LoadPictureOrBlank(item, entry, w, h);
@@ -61,10 +62,10 @@ std::uint8_t GaugeByte(std::int32_t position)
 
 void TOptView::Build(TDXScene& titleScene, TDXImageList& images)
 {
-    AddPicture(images, "gau", "temp\\GaugeFull.bmp", 136, 44).SetPatternSize(136, 22);
-    AddPicture(images, "dec", "temp\\Dec.bmp", kStepButtonSize, kStepButtonSize);
-    AddPicture(images, "inc", "temp\\Inc.bmp", kStepButtonSize, kStepButtonSize);
-    platform::PictureItem& checkBox = AddPicture(images, "cb", "temp\\CheckBox.bmp", 44, 22);
+    AddPicture(images, "gau", kOptionsGaugePicture, 136, 44).SetPatternSize(136, 22);
+    AddPicture(images, "dec", kStepDownPicture, kStepButtonSize, kStepButtonSize);
+    AddPicture(images, "inc", kStepUpPicture, kStepButtonSize, kStepButtonSize);
+    platform::PictureItem& checkBox = AddPicture(images, "cb", kCheckBoxPicture, 44, 22);
     checkBox.SetPatternSize(22, 22);
     checkBox.SetTransparent(true);
     checkBox.SetTransparentColor(platform::kOpaqueBlack);

@@ -35,9 +35,9 @@ constexpr platform::Color32 kMenuBlack = platform::MakeColor32(12, 13, 26);
 // The music switch's caption: the lobby's pale gold rather than a pure yellow.
 constexpr platform::Color32 kSoundCaption = platform::MakeColor32(250, 222, 133);
 
-constexpr std::array<TTitlePicture, 7> kTitlePictures {{{"main_bg", 800, 546, true}, {"big", 290, 300, true},
-    {"small", 300, 40, false}, {"menu_bg", 790, 27, false}, {"top_bg", 800, 54, false},
-    {"flags", 52, 15, false}, {"sound", 24, 15, false}}};
+constexpr std::array<TTitlePicture, 7> kTitlePictures {{{kMainBackgroundStem, 800, 546, true},
+    {kLargeLogoStem, 290, 300, true}, {kSmallLogoStem, 300, 40, false}, {kMenuBarStem, 790, 27, false},
+    {kTopBarStem, 800, 54, false}, {kFlagsStem, 52, 15, false}, {kMusicSwitchStem, 24, 15, false}}};
 
 // Intro offsets: the small logo's, the large logo's and each menu button's drop.
 constexpr std::array<int, 11> kSmallLogoDrop {-24, -17, -14, -9, -6, 0, -2, -5, -2, 0, 0};
@@ -137,7 +137,7 @@ TTitle::~TTitle()
 void TTitle::AddPictures()
 {
     for (const TTitlePicture& picture : kTitlePictures) {
-        platform::PictureItem& item = Images.Add(picture.Name);
+        platform::PictureItem& item = Images.Add(std::string(picture.Name));
         LoadTitlePicture(item, picture);
     }
     wordsLanguage_ = PictureLanguage();
@@ -151,10 +151,10 @@ void TTitle::AddPictures()
     sceneBackground.SetTransparent(true);
     sceneBackground.SetTransparentColor(platform::kOpaqueBlack);
     platform::PictureItem& edit = Images.Add("edit_bg");
-    LoadPictureOrBlank(edit, "temp\\edit.bmp", 150, 20);
+    LoadPictureOrBlank(edit, kEditFieldPicture, 150, 20);
     edit.SetTransparent(false);
     platform::PictureItem& butt = Images.Add("butt");
-    LoadPictureOrBlank(butt, "temp\\butt.bmp", 97, 66);
+    LoadPictureOrBlank(butt, kPageButtonPicture, 97, 66);
     butt.SetTransparent(false);
     butt.SetPatternSize(97, 22);
 
@@ -169,8 +169,8 @@ void TTitle::AddPictures()
 
 void TTitle::LoadTitlePicture(platform::PictureItem& item, const TTitlePicture& picture)
 {
-    const std::string file = std::string(picture.Name) + ".bmp";
-    const std::string entry = picture.Worded ? WordedTitlePicture(file) : "pix\\title\\" + file;
+    const std::string entry
+        = picture.Worded ? WordedTitlePicture(picture.Name) : TitlePictureEntry(picture.Name);
     LoadPictureOrBlank(item, entry, picture.Width, picture.Height);
     item.SetTransparentColor(kFuchsia);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvella
@@ -30,7 +31,7 @@ class TGamesView;
 // A picture item the title loads, with the size it has when it cannot be read, and whether it
 // carries words (then it comes in each interface language).
 struct TTitlePicture {
-    const char* Name;
+    std::string_view Name; // the image list's name and the archive entry's stem
     int Width;
     int Height;
     bool Worded;

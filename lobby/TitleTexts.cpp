@@ -12,7 +12,7 @@ std::string TitleText(std::string_view key)
     if (!LanguageTable)
         return {};
     try {
-        return LanguageTable->Get("Title", key);
+        return LanguageTable->Get(std::string(kTitleTexts), key);
     } catch (const ArchiveError&) {
         return {};
     }

@@ -191,7 +191,7 @@ void TClientGameHost::DrawPlayerName()
 
 std::string TClientGameHost::Text(std::string_view key)
 {
-    return LanguageTable ? LanguageTable->Get("All", key) : std::string();
+    return LanguageTable ? LanguageTable->Get(std::string(kAllTexts), key) : std::string();
 }
 
 void TClientGameHost::DrawMessage(std::string_view text)

@@ -3,6 +3,7 @@
 
 #include "archive/ArchiveError.h"
 #include "archive/DataStream.h"
+#include "archive/names/LobbyEntries.h"
 #include "toolkit/Fonts.h"
 
 #include <utility>
@@ -21,9 +22,9 @@ std::string TExitBtn::LoadPictures(TDataStream& archive)
 {
     try {
         platform::Bitmap32 mask;
-        archive.LoadPicture(normal_, kNormalPicture);
-        archive.LoadPicture(lit_, kHighlightedPicture);
-        archive.LoadPicture(mask, kAlphaPicture);
+        archive.LoadPicture(normal_, kExitPicture);
+        archive.LoadPicture(lit_, kExitLitPicture);
+        archive.LoadPicture(mask, kExitMaskPicture);
         normal_.AlphaFromIntensity(mask);
         lit_.AlphaFromIntensity(mask);
         return {};

@@ -19,9 +19,6 @@ class TExitBtn
 {
 public:
     static constexpr platform::Rect kBounds {728, 570, 791, 612};
-    static constexpr const char* kNormalPicture = "pix\\title\\exit.bmp";
-    static constexpr const char* kHighlightedPicture = "pix\\title\\exitHl.bmp";
-    static constexpr const char* kAlphaPicture = "pix\\title\\exita.bmp";
 
     // `backSurface` and `background` give the surface drawn on and the background the
     // button's area is restored from; either may give null (nothing is drawn then).

@@ -15,7 +15,7 @@ TLanguage::TLanguage(TDataStream& archive)
 
 std::string TLanguage::SectionEntry(std::uint8_t language, const std::string& section)
 {
-    return std::string("Lng\\") + (language == kEnglish ? "en\\" : "ru\\") + section + ".lng";
+    return LanguageSectionEntry(language == kEnglish ? kEnglishTexts : kRussianTexts, section);
 }
 
 void TLanguage::LoadSection(const std::string& section)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/DataStream.h"
+#include "archive/names/LanguageEntries.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "archive/ArchiveError.h"
 #include "archive/ProgramArchive.h"
+#include "archive/names/TableEntries.h"
 #include "base/Globals.h"
 #include "shell/BrowserButton.h"
 #include "shell/DisplayModeSwitcher.h"
@@ -126,7 +127,7 @@ void TMForm::FormKeyPress(char& key)
     TestMode = true;
     if (Sounds) {
         try {
-            Sounds->GetSound("v_0").Play(TSound::kOnce);
+            Sounds->GetSound(SoundNames::v_0).Play(TSound::kOnce);
         } catch (const ArchiveError&) {
             // The test mode does not depend on its announcement.
         }
@@ -305,7 +306,7 @@ void TMForm::LoadBackground(int n)
         return;
     if (!DataStream)
         throw ArchiveError("no archive to read the table picture from");
-    const platform::Bitmap32& picture = DataStream->GetJpeg("pix\\fon" + std::to_string(n) + ".jpg");
+    const platform::Bitmap32& picture = DataStream->GetJpeg(BackgroundPicture(n));
     backgrounds_[static_cast<std::size_t>(n)] = std::make_unique<platform::Surface>(picture.ToSurface());
 }
 

@@ -2,6 +2,7 @@
 // 50 ms game timer, the background surfaces, input routing, game entry and exit, fades.
 #pragma once
 
+#include "archive/names/LobbyEntries.h"
 #include "platform/core/DrawingComponent.h"
 #include "platform/core/GameWindow.h"
 #include "platform/core/GammaRamp.h"
@@ -92,7 +93,7 @@ public:
     TExitBtn ExitButton;
     const TKeyBuffer& KeyBuffer() const { return keys_; }
     // The picture the title shows behind its pages.
-    std::string TitlePicture = "pix\\title\\title1.jpg";
+    std::string TitlePicture = std::string(kTitleStill);
     // The title reports each frame it has shown (the replay's first-frame report).
     void TitleFrameShown()
     {

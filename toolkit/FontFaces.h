@@ -1,6 +1,8 @@
 // The typefaces the text renderer draws with, loaded from bytes, and their rendered glyphs.
 #pragma once
 
+#include "archive/names/FontEntries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,10 +15,6 @@
 
 namespace korvella
 {
-
-// Archive entries of the faces the client carries: a free face with the metrics of "Arial".
-inline constexpr std::string_view kFontEntryRegular = "fonts\\LiberationSans-Regular.ttf";
-inline constexpr std::string_view kFontEntryBold = "fonts\\LiberationSans-Bold.ttf";
 
 // One rendered character: 8-bit coverage rows, placed relative to the pen on the baseline.
 struct TGlyph {

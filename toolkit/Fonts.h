@@ -1,6 +1,7 @@
 // The bitmap fonts module: game texts and digits, the three fixed panels, and alpha blending.
 #pragma once
 
+#include "archive/names/FontEntries.h"
 #include "base/Amount.h"
 #include "platform/video/Bitmap32.h"
 #include "platform/video/ImageDecode.h"
@@ -35,15 +36,6 @@ struct TFontsContext {
 
 // Decodes one archive picture by entry name (the main window passes the archive reader here).
 using TPictureReader = std::function<platform::DecodeResult(std::string_view entry)>;
-
-// Archive entries the module loads.
-inline constexpr std::string_view kFontPicture = "pix\\fonts\\font1.bmp";
-inline constexpr std::string_view kFontMask = "pix\\fonts\\font1a.bmp";
-inline constexpr std::string_view kBetDigitsPicture = "pix\\fonts\\bet_numbers.bmp";
-inline constexpr std::string_view kBetDigitsMask = "pix\\fonts\\bet_numbersa.bmp";
-inline constexpr std::string_view kScoreDigitsPicture = "pix\\fonts\\BJscore_numbers.bmp";
-inline constexpr std::string_view kBalanceBackgroundPicture = "pix\\title\\accBG.bmp";
-inline constexpr std::string_view kBalanceDigitsPicture = "pix\\title\\accNums.bmp";
 
 // Cell sizes of the two digit strips.
 inline constexpr int kBetCellWidth = 9;

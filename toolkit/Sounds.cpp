@@ -22,11 +22,6 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-bool IsVoice(std::string_view name)
-{
-    return name.starts_with('v');
-}
-
 } // namespace
 
 TSounds::TSounds(TDataStream& archive, const TSoundSettings& settings)
@@ -44,17 +39,9 @@ TSounds::~TSounds()
 
 std::string TSounds::CacheKey(std::string_view name, bool english)
 {
-    if (IsVoice(name))
+    if (IsVoiceSound(name))
         return (english ? "en_" : "ru_") + std::string(name);
     return std::string(name);
-}
-
-std::string TSounds::EntryName(std::string_view name, std::string_view file, bool english)
-{
-    std::string entry = "sounds\\";
-    if (IsVoice(name))
-        entry += english ? "en\\" : "ru\\";
-    return entry + std::string(file);
 }
 
 TSound& TSounds::GetSound(std::string_view name)
@@ -73,7 +60,7 @@ TSound& TSounds::GetSound(std::string_view name)
     if (file->empty())
         throw ArchiveError(
             "sound \"" + std::string(name) + "\" has no file in " + std::string(kSoundListEntry));
-    const TMemoryStream& stream = archive_.GetStream(EntryName(name, *file, english));
+    const TMemoryStream& stream = archive_.GetStream(SoundEntryName(name, *file, english));
     const platform::SampleId sample = output_.LoadSample(stream.Bytes());
 
     sounds_.push_back(std::make_unique<TSound>(output_, settings_, sample, SoundClassOf(name)));

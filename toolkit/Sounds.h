@@ -2,10 +2,10 @@
 #pragma once
 
 #include "archive/DataStream.h"
+#include "archive/names/SoundNames.h"
 #include "platform/audio/AudioOutput.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundList.h"
-#include "toolkit/SoundNames.h"
 #include "toolkit/SoundSettings.h"
 
 #include <memory>
@@ -20,9 +20,6 @@ namespace korvella
 class TSounds
 {
 public:
-    // The archive entry of the sound list.
-    static constexpr std::string_view kSoundListEntry = "sounds\\sound.ini";
-
     // Reads the sound list from `archive` (its ArchiveError reaches the caller) and opens the
     // audio output; without a device the set runs silent, saying nothing. `archive` and
     // `settings` must outlive the set.
@@ -44,8 +41,6 @@ public:
 
     // The cache key of `name`: "en_" or "ru_" before a voice's name, other names as they are.
     static std::string CacheKey(std::string_view name, bool english);
-    // The archive entry `name` plays: "sounds\" + ("en\" or "ru\" for a voice) + its file.
-    static std::string EntryName(std::string_view name, std::string_view file, bool english);
 
     const TSoundList& SoundList() const { return list_; }
     // The cache keys in load order.

@@ -2,6 +2,7 @@
 #include "update/ClientUpdate.h"
 
 #include "archive/ProgramArchive.h"
+#include "archive/names/UpdateEntries.h"
 #include "base/Globals.h"
 #include "platform/core/VirtualKeys.h"
 #include "shell/Language.h"
@@ -17,14 +18,13 @@ namespace korvella
 namespace
 {
 
-constexpr const char* kWindowPicture = "pix\\upd\\window.bmp";
 constexpr std::uint16_t kFtpPort = 21;
 
 platform::Surface WindowArt()
 {
     platform::Bitmap32 picture;
     if (DataStream)
-        DataStream->LoadPicture(picture, kWindowPicture);
+        DataStream->LoadPicture(picture, kUpdateWindowPicture);
     platform::Surface art(picture.Width(), picture.Height());
     picture.WriteTo(art, 0, 0);
     return art;
@@ -59,7 +59,7 @@ public:
 
     std::string Text(const std::string& key) override
     {
-        return LanguageTable ? LanguageTable->Get("upd", key) : key;
+        return LanguageTable ? LanguageTable->Get(std::string(kUpdateTexts), key) : key;
     }
     platform::MessageBoxAnswer Ask(
         const std::string& text, platform::MessageBoxIcon icon, platform::MessageBoxButtons buttons) override

@@ -2,6 +2,7 @@
 #include "update/Tupd_form.h"
 
 #include "archive/DataStream.h"
+#include "archive/names/UpdateEntries.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/ProcessLaunch.h"
 #include "update/ExecutableParts.h"
@@ -23,9 +24,6 @@ using platform::MessageBoxButtons;
 using platform::MessageBoxIcon;
 
 constexpr const char* kUpdateFolder = "updates";
-// The tools the client carries in its archive and runs from the work folder.
-constexpr const char* kPatcher = "jpatch.exe";
-constexpr const char* kInstaller = "inupd.exe";
 constexpr std::uint32_t kRepaintEveryMs = 100;
 constexpr int kEscape = 27;
 
@@ -192,7 +190,7 @@ void Tupd_form::StartInstaller()
     std::string error;
     LockExecutable();
     if (!platform::LaunchDetached(
-            {(WorkFolder() / kInstaller).string(), setup_.Executable.string()}, error)) {
+            {(WorkFolder() / kInstallerProgram).string(), setup_.Executable.string()}, error)) {
         RemoveWorkFiles();
         Finish("The update could not be installed: " + error + ".\rThe current version was kept.",
             MessageBoxIcon::Error);
@@ -329,7 +327,8 @@ void Tupd_form::ExtractTools()
 {
     TDataStream archive;
     archive.OpenArchive(setup_.Executable.string());
-    for (const char* tool : {kPatcher, kInstaller}) {
+    // The tools the client carries in its archive and runs from the work folder.
+    for (const std::string_view tool : {kPatcherProgram, kInstallerProgram}) {
         const TMemoryStream& stream = archive.GetStream(tool);
         WriteFile(WorkFolder() / tool, stream.Bytes(), std::filesystem::perms::owner_all);
     }
@@ -357,7 +356,7 @@ void Tupd_form::Fail(const std::string& what)
 
 void Tupd_form::PatchExecutable(const std::filesystem::path& folder)
 {
-    const auto file = [&](const char* name) { return folder / name; };
+    const auto file = [&](std::string_view name) { return folder / name; };
     std::error_code code;
     // The program image and the archive, apart.
     {
@@ -370,8 +369,8 @@ void Tupd_form::PatchExecutable(const std::filesystem::path& folder)
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     const auto patch = [&](const char* oldFile, const char* patchFile, const char* newFile) {
-        const platform::TProcessResult run = RunAndWait(
-            file(kPatcher), {file(oldFile).string(), file(patchFile).string(), file(newFile).string()});
+        const platform::TProcessResult run = RunAndWait(file(kPatcherProgram),
+            {file(oldFile).string(), file(patchFile).string(), file(newFile).string()});
         if (!run.Succeeded())
             Fail("the patcher failed on " + std::string(patchFile)
                 + (run.Error.empty() ? std::string() : " (" + run.Error + ")"));

@@ -60,7 +60,7 @@ void TCustomBrowserView::Build(TDXScene& titleScene, TDXImageList& images)
     platform::PictureItem* gaugePicture = images.Find("g_brow");
     if (!gaugePicture) {
         gaugePicture = &images.Add("g_brow");
-        LoadPictureOrBlank(*gaugePicture, kGaugePicture, kGaugeWidth, kRowHeight * 2);
+        LoadPictureOrBlank(*gaugePicture, kBrowserGaugePicture, kGaugeWidth, kRowHeight * 2);
         gaugePicture->SetPatternSize(kGaugeWidth, kRowHeight);
         gaugePicture->SetTransparent(false);
         gaugePicture->Restore();

@@ -31,7 +31,6 @@ public:
     static constexpr int kTop = 67;
     static constexpr int kWidth = 470;
     static constexpr int kHeight = 445;
-    static constexpr const char* kGaugePicture = "pix\\NEt\\g_brow.bmp";
     // Said in the gauge row when the pages open in the desktop's browser (key "bwx" of section "Title").
     static constexpr const char* kElsewhereText = "Opened in your web browser";
 

@@ -1,5 +1,6 @@
 // Producers of the card tables' pictures: the deck and its masks, chips, the shoe, the arrow,
 // the blackjack badge, the three tables and their button panels with hit maps.
+#include "archive/names/TableEntries.h"
 #include "assets/cardtable/BadgePicture.h"
 #include "assets/cardtable/ButtonPictures.h"
 #include "assets/cardtable/ChipPictures.h"
@@ -58,8 +59,9 @@ void Preview(const TAssetContext& context, const TCairoCanvas& picture, const st
 using TPainter = TCairoCanvas (*)(const TAssetContext&);
 
 // `overrides`: the picture supersedes a plain stand-in another group registers under its name.
-void AddPicture(TAssetRegistry& registry, const std::string& name, TPainter paint, bool overrides = false)
+void AddPicture(TAssetRegistry& registry, std::string_view entryName, TPainter paint, bool overrides = false)
 {
+    const std::string name(entryName);
     const bool jpeg = name.ends_with(".jpg");
     TAssetEntry entry;
     entry.Name = name;
@@ -89,10 +91,9 @@ TPanelArt PanelOf(TTableKind kind)
 void AddPanel(TAssetRegistry& registry, TTableKind kind)
 {
     const TTableLayout& layout = LayoutOf(kind);
-    const std::string prefix(layout.Panel.PicturePrefix);
     for (int n = 1; n <= layout.Panel.Buttons; ++n) {
         for (const bool hover : {true, false}) {
-            const std::string name = prefix + std::to_string(n) + (hover ? ".bmp" : "e.bmp");
+            const std::string name = TableButtonPicture(layout.Panel.PicturePrefix, n, hover);
             registry
                 .Add(name,
                     [name, kind, n, hover](const TAssetContext& context) {
@@ -123,7 +124,7 @@ void AddPanel(TAssetRegistry& registry, TTableKind kind)
 void AddHandPlaques(TAssetRegistry& registry)
 {
     for (int n = 1; n <= kHandPlaqueCount; ++n) {
-        const std::string name = "pix\\CPoker\\win" + std::to_string(n) + ".jpg";
+        const std::string name = HandPlaquePicture(n);
         TAssetEntry entry;
         entry.Name = name;
         entry.Make = [name, n](const TAssetContext& context) {
@@ -140,36 +141,35 @@ void AddHandPlaques(TAssetRegistry& registry)
 void AddCardTablePictures(TAssetRegistry& registry, const TAssetContext&)
 {
     AddPicture(
-        registry, "allcards.jpg", [](const TAssetContext& c) { return MakeDeckPicture(Face(c, kBoldFont)); });
-    AddPicture(registry, "card1alpha.bmp", [](const TAssetContext&) { return MakeCardMask(); });
-    AddPicture(registry, "card1sh.bmp", [](const TAssetContext&) { return MakeCardShadowMask(); });
-    AddPicture(registry, "allChips.bmp",
-        [](const TAssetContext& c) { return MakeChipsPicture(Face(c, kBoldFont)); });
-    AddPicture(registry, "f_alphas.bmp", [](const TAssetContext&) { return MakeChipMask(); });
-    AddPicture(registry, "f_shads.bmp", [](const TAssetContext&) { return MakeChipShadowMask(); });
-    AddPicture(registry, "pix\\CardFly1.jpg", [](const TAssetContext&) { return MakeShoePicture(); });
+        registry, kDeckPicture, [](const TAssetContext& c) { return MakeDeckPicture(Face(c, kBoldFont)); });
+    AddPicture(registry, kCardMaskPicture, [](const TAssetContext&) { return MakeCardMask(); });
+    AddPicture(registry, kCardShadowPicture, [](const TAssetContext&) { return MakeCardShadowMask(); });
     AddPicture(
-        registry, "pix\\BlackJack\\arrow.bmp", [](const TAssetContext&) { return MakeArrowPicture(); });
-    AddPicture(registry, "pix\\BlackJack\\arrowa.bmp", [](const TAssetContext&) { return MakeArrowMask(); });
-    AddPicture(registry, "pix\\BlackJack\\BJpic.bmp",
-        [](const TAssetContext& c) { return MakeBadgePicture(Face(c, kBoldFont)); });
-    AddPicture(registry, "pix\\BlackJack\\BJpica.bmp", [](const TAssetContext&) { return MakeBadgeMask(); });
+        registry, kChipsPicture, [](const TAssetContext& c) { return MakeChipsPicture(Face(c, kBoldFont)); });
+    AddPicture(registry, kChipMaskPicture, [](const TAssetContext&) { return MakeChipMask(); });
+    AddPicture(registry, kChipShadowPicture, [](const TAssetContext&) { return MakeChipShadowMask(); });
+    AddPicture(registry, kShoePicture, [](const TAssetContext&) { return MakeShoePicture(); });
+    AddPicture(registry, kArrowPicture, [](const TAssetContext&) { return MakeArrowPicture(); });
+    AddPicture(registry, kArrowMaskPicture, [](const TAssetContext&) { return MakeArrowMask(); });
+    AddPicture(
+        registry, kBadgePicture, [](const TAssetContext& c) { return MakeBadgePicture(Face(c, kBoldFont)); });
+    AddPicture(registry, kBadgeMaskPicture, [](const TAssetContext&) { return MakeBadgeMask(); });
     AddHandPlaques(registry);
     // The card tables supersede the lobby's plain felt of the same names.
     AddPicture(
-        registry, "pix\\fon1.jpg",
+        registry, BackgroundPicture(LayoutOf(TTableKind::CaribbeanPoker).BackgroundNumber),
         [](const TAssetContext& c) {
             return MakeTablePicture(TTableKind::CaribbeanPoker, Face(c, kBoldFont), Face(c, kRegularFont));
         },
         true);
     AddPicture(
-        registry, "pix\\fon3.jpg",
+        registry, BackgroundPicture(LayoutOf(TTableKind::Blackjack).BackgroundNumber),
         [](const TAssetContext& c) {
             return MakeTablePicture(TTableKind::Blackjack, Face(c, kBoldFont), Face(c, kRegularFont));
         },
         true);
     AddPicture(
-        registry, "pix\\fon6.jpg",
+        registry, BackgroundPicture(LayoutOf(TTableKind::War).BackgroundNumber),
         [](const TAssetContext& c) {
             return MakeTablePicture(TTableKind::War, Face(c, kBoldFont), Face(c, kRegularFont));
         },

@@ -1,7 +1,8 @@
-// The Caribbean poker table's hand-name plaques "pix\CPoker\win1..12.jpg": the name of a hand's rank as
+// The Caribbean poker table's hand-name plaques (HandPlaquePicture): the name of a hand's rank as
 // the table shows it over the player's and the dealer's cards after the reveal.
 #pragma once
 
+#include "archive/names/TableEntries.h"
 #include "assets/fontpix/CairoCanvas.h"
 #include "assets/fontpix/FontFace.h"
 
@@ -14,7 +15,6 @@ namespace korvella
 // size that reads from across the table, low enough to sit between the ante and the cards.
 inline constexpr int kHandPlaqueWidth = 224;
 inline constexpr int kHandPlaqueHeight = 30;
-inline constexpr int kHandPlaqueCount = 12;
 
 // The name printed on plaque n: 1..10 the ranks from ace and king to royal flush, 11 the dealer who
 // does not qualify, 12 the player's hand without a rank.

@@ -1,4 +1,5 @@
 // Producers of the bitmap font pictures, the digit strips and the balance box.
+#include "archive/names/FontEntries.h"
 #include "assets/fontpix/DigitPictures.h"
 #include "assets/fontpix/FontSheet.h"
 #include "assets/kit/AssetRegistry.h"
@@ -62,18 +63,18 @@ std::vector<std::uint8_t> Single(
 
 void AddFontPictures(TAssetRegistry& registry, const TAssetContext&)
 {
-    auto add = [&registry](std::string name, TAssetRegistry::Maker make) {
-        registry.Add(std::move(name), std::move(make)).Inputs = kDrawingInputs;
+    auto add = [&registry](std::string_view name, TAssetRegistry::Maker make) {
+        registry.Add(std::string(name), std::move(make)).Inputs = kDrawingInputs;
     };
-    add("pix\\fonts\\font1.bmp", [](const TAssetContext& c) { return FontPicture(c, false); });
-    add("pix\\fonts\\font1a.bmp", [](const TAssetContext& c) { return FontPicture(c, true); });
-    add("pix\\fonts\\bet_numbers.bmp", [](const TAssetContext& c) { return BetDigits(c, false); });
-    add("pix\\fonts\\bet_numbersa.bmp", [](const TAssetContext& c) { return BetDigits(c, true); });
-    add("pix\\fonts\\BJscore_numbers.bmp",
+    add(kFontPicture, [](const TAssetContext& c) { return FontPicture(c, false); });
+    add(kFontMask, [](const TAssetContext& c) { return FontPicture(c, true); });
+    add(kBetDigitsPicture, [](const TAssetContext& c) { return BetDigits(c, false); });
+    add(kBetDigitsMask, [](const TAssetContext& c) { return BetDigits(c, true); });
+    add(kScoreDigitsPicture,
         [](const TAssetContext& c) { return Single(c, MakeScoreStrip(BoldFace(c)), "BJscore_numbers.png"); });
-    add("pix\\title\\accBG.bmp",
+    add(kBalanceBackgroundPicture,
         [](const TAssetContext& c) { return Single(c, MakeBalanceBackground(), "accBG.png"); });
-    add("pix\\title\\accNums.bmp",
+    add(kBalanceDigitsPicture,
         [](const TAssetContext& c) { return Single(c, MakeBalanceDigits(BoldFace(c)), "accNums.png"); });
 }
 

@@ -1,11 +1,12 @@
 // The generator's registry: every archive entry is made by a producer registered under its name.
 //
-// To add content, write a source file under assets/ that defines a group function and registers
-// it with KORVELLA_ASSET_GROUP, and list the file in an assets/<topic>.cmake of your own:
+// To add content, give its name to the entry list (archive/names/, which the client reads it by),
+// write a source file under assets/ that defines a group function and registers it with
+// KORVELLA_ASSET_GROUP, and list the file in an assets/<topic>.cmake of your own:
 //
 //     static void AddCardPictures(TAssetRegistry& registry, const TAssetContext& context)
 //     {
-//         TAssetEntry& back = registry.Add("pix\\cards\\back.bmp",
+//         TAssetEntry& back = registry.Add(std::string(kCardBackPicture),
 //                                          [](const TAssetContext& c) { return EncodeBmp24(...); });
 //         back.Inputs = {"assets/cards/back.svg"};
 //         back.Parameters = "65x91";

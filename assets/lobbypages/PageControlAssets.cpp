@@ -1,5 +1,6 @@
 // The login and options pages' pictures: status box, gauge, step buttons, check box, and the
 // toolbar button the web pages use.
+#include "archive/names/LobbyEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
@@ -169,7 +170,7 @@ void BrowserGauge(cairo_t* cr)
 void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
 {
     struct Picture {
-        const char* Name;
+        std::string_view Name;
         int Width;
         int Height;
         const double (&Ground)[3];
@@ -178,15 +179,15 @@ void AddPageControlPictures(TAssetRegistry& registry, const TAssetContext&)
     };
     // The status box is drawn over the page, the check box keys out its black.
     const Picture pictures[] = {
-        {"pix\\net\\connect1.jpg", 400, 100, kPageColour, StatusBox, Jpeg},
-        {"temp\\GaugeFull.bmp", 136, 44, kPageColour, Gauge, EncodeBmp24},
-        {"temp\\Dec.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
-        {"temp\\Inc.bmp", 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
-        {"temp\\CheckBox.bmp", 44, 22, kBlack, CheckBox, EncodeBmp24},
-        {"pix\\NEt\\g_brow.bmp", 98, 44, kBlack, BrowserGauge, EncodeBmp24},
+        {kConnectStatusPicture, 400, 100, kPageColour, StatusBox, Jpeg},
+        {kOptionsGaugePicture, 136, 44, kPageColour, Gauge, EncodeBmp24},
+        {kStepDownPicture, 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, false); }, EncodeBmp24},
+        {kStepUpPicture, 22, 22, kPageColour, [](cairo_t* cr) { StepButton(cr, true); }, EncodeBmp24},
+        {kCheckBoxPicture, 44, 22, kBlack, CheckBox, EncodeBmp24},
+        {kBrowserGaugePicture, 98, 44, kBlack, BrowserGauge, EncodeBmp24},
     };
     for (const Picture& picture : pictures) {
-        TAssetEntry& entry = registry.Add(picture.Name, [picture](const TAssetContext&) {
+        TAssetEntry& entry = registry.Add(std::string(picture.Name), [picture](const TAssetContext&) {
             return Paint(picture.Width, picture.Height, picture.Ground, picture.Paint, picture.Encode);
         });
         entry.Parameters = std::to_string(picture.Width) + "x" + std::to_string(picture.Height);

@@ -1,4 +1,6 @@
 // Producers of the lobby's pictures: the title screen, the games chooser and the table felts.
+#include "archive/names/LobbyEntries.h"
+#include "archive/names/TableEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
@@ -51,45 +53,45 @@ void AddPicture(
 void AddLobbyPictures(TAssetRegistry& registry, const TAssetContext&)
 {
     using namespace lobbypix;
-    const auto bmp = [&registry](const std::string& entry, const std::string& preview, TDraw draw) {
-        AddPicture(registry, entry, preview, std::move(draw), false);
+    const auto bmp = [&registry](std::string_view entry, const std::string& preview, TDraw draw) {
+        AddPicture(registry, std::string(entry), preview, std::move(draw), false);
     };
-    // The pictures that carry words come in both interface languages, the Russian ones below
-    // "pix\\title\\ru\\" (the lobby picks them by the language it shows).
+    // The pictures that carry words come in both interface languages (the lobby picks them by
+    // the language it shows).
     const struct {
-        const char* Folder;
+        bool Russian;
         const char* Preview;
         const TPictureWords& Words;
-    } languages[] = {{"pix\\title\\", "", kEnglishWords}, {"pix\\title\\ru\\", "ru_", kRussianWords}};
+    } languages[] = {{false, "", kEnglishWords}, {true, "ru_", kRussianWords}};
     for (const auto& language : languages) {
-        const std::string folder = language.Folder;
+        const auto worded
+            = [&language](std::string_view stem) { return WordedTitlePictureEntry(stem, language.Russian); };
         const std::string preview = language.Preview;
         const TPictureWords& words = language.Words;
-        bmp(folder + "main_bg.bmp", preview + "main_bg.png",
+        bmp(worded(kMainBackgroundStem), preview + "main_bg.png",
             [&words](const TFontFace& f) { return MainBackground(f, words); });
-        bmp(folder + "big.bmp", preview + "big.png",
+        bmp(worded(kLargeLogoStem), preview + "big.png",
             [&words](const TFontFace& f) { return LargeLogo(f, words); });
-        for (int n = 0; n < kGameCount; ++n)
-            bmp(folder + "s_" + std::to_string(n) + ".bmp", preview + "s_" + std::to_string(n) + ".png",
+        for (int n = 0; n < kGamePictureCount; ++n)
+            bmp(worded(GamePictureStem(n)), preview + "s_" + std::to_string(n) + ".png",
                 [n, &words](const TFontFace& f) { return GameButton(f, n, words); });
     }
-    bmp("pix\\title\\top_bg.bmp", "top_bg.png", TopBar);
-    bmp("pix\\title\\menu_bg.bmp", "menu_bg.png", [](const TFontFace&) { return MenuBar(); });
-    bmp("pix\\title\\small.bmp", "small.png", SmallLogo);
-    bmp("pix\\title\\flags.bmp", "flags.png", [](const TFontFace&) { return Flags(); });
-    bmp("pix\\title\\sound.bmp", "sound.png", [](const TFontFace&) { return MusicSwitch(); });
-    bmp("pix\\title\\exit.bmp", "exit.png", [](const TFontFace& f) { return ExitButton(f, false, false); });
-    bmp("pix\\title\\exitHl.bmp", "exitHl.png",
-        [](const TFontFace& f) { return ExitButton(f, true, false); });
-    bmp("pix\\title\\exita.bmp", "exita.png", [](const TFontFace& f) { return ExitButton(f, false, true); });
-    bmp("temp\\edit.bmp", "edit.png", [](const TFontFace&) { return EditField(); });
-    bmp("temp\\butt.bmp", "butt.png", [](const TFontFace&) { return PageButton(); });
-    AddPicture(registry, "pix\\title\\title1.jpg", "title1.png", TitleStill, true);
+    bmp(TitlePictureEntry(kTopBarStem), "top_bg.png", TopBar);
+    bmp(TitlePictureEntry(kMenuBarStem), "menu_bg.png", [](const TFontFace&) { return MenuBar(); });
+    bmp(TitlePictureEntry(kSmallLogoStem), "small.png", SmallLogo);
+    bmp(TitlePictureEntry(kFlagsStem), "flags.png", [](const TFontFace&) { return Flags(); });
+    bmp(TitlePictureEntry(kMusicSwitchStem), "sound.png", [](const TFontFace&) { return MusicSwitch(); });
+    bmp(kExitPicture, "exit.png", [](const TFontFace& f) { return ExitButton(f, false, false); });
+    bmp(kExitLitPicture, "exitHl.png", [](const TFontFace& f) { return ExitButton(f, true, false); });
+    bmp(kExitMaskPicture, "exita.png", [](const TFontFace& f) { return ExitButton(f, false, true); });
+    bmp(kEditFieldPicture, "edit.png", [](const TFontFace&) { return EditField(); });
+    bmp(kPageButtonPicture, "butt.png", [](const TFontFace&) { return PageButton(); });
+    AddPicture(registry, std::string(kTitleStill), "title1.png", TitleStill, true);
     // The card tables (1 Caribbean poker, 3 blackjack, 6 war) draw their own felts; the others
     // are plain baize until their games draw them.
     for (const int n : {2, 4, 5})
         AddPicture(
-            registry, "pix\\fon" + std::to_string(n) + ".jpg", "fon" + std::to_string(n) + ".png",
+            registry, BackgroundPicture(n), "fon" + std::to_string(n) + ".png",
             [n](const TFontFace&) { return TableFelt(n); }, true);
 }
 

@@ -1,5 +1,7 @@
 // Producers of the roulette table's pictures: the table and its pick map, the chips and their shared mask,
 // the history glyphs, the winning-number marker, the box glow, the chip ring and the buttons.
+#include "archive/names/RouletteEntries.h"
+#include "archive/names/TableEntries.h"
 #include "assets/fontpix/PictureStyle.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
@@ -23,7 +25,6 @@ namespace
 
 constexpr const char* kBoldFont = "assets/fonts/LiberationSans-Bold.ttf";
 constexpr int kJpegQuality = 94;
-const std::string kFolder = "pix\\roulette\\";
 
 const std::vector<std::string> kDrawingInputs {kBoldFont, "assets/roulette/RouletteButtonArt.cpp",
     "assets/roulette/RouletteChipArt.cpp", "assets/roulette/RouletteTableArt.cpp",
@@ -64,15 +65,15 @@ std::vector<std::uint8_t> Encode(
 
 using TPainter = std::function<TCairoCanvas(const TAssetContext&)>;
 
-void AddPicture(TAssetRegistry& registry, const std::string& name, TPainter paint)
+void AddPicture(TAssetRegistry& registry, std::string_view entry, TPainter paint)
 {
+    const std::string name(entry);
     registry.Add(name, [name, paint](const TAssetContext& c) { return Encode(c, paint(c), name); }).Inputs
         = kDrawingInputs;
 }
 
 // A picture with its grey mask: the colour under `name`, the coverage under `maskName`.
-void AddWithMask(
-    TAssetRegistry& registry, const std::string& name, const std::string& maskName, TPainter paint)
+void AddWithMask(TAssetRegistry& registry, std::string_view name, std::string_view maskName, TPainter paint)
 {
     AddPicture(registry, name, [paint](const TAssetContext& c) { return SplitAlpha(paint(c), 0).Colour; });
     AddPicture(registry, maskName, [paint](const TAssetContext& c) { return SplitAlpha(paint(c), 0).Mask; });
@@ -81,33 +82,32 @@ void AddWithMask(
 void AddRoulettePictures(TAssetRegistry& registry, const TAssetContext&)
 {
     // The table supersedes the lobby's plain felt of the same name.
-    const std::string table = "pix\\fon2.jpg";
+    const std::string table = BackgroundPicture(2);
     TAssetEntry tableEntry;
     tableEntry.Name = table;
     tableEntry.Make = [table](const TAssetContext& c) { return Encode(c, Table(c), table); };
     tableEntry.Inputs = kDrawingInputs;
     tableEntry.Overrides = true;
     registry.Add(std::move(tableEntry));
-    AddPicture(registry, kFolder + "rpick.bmp", [](const TAssetContext&) { return MakeRoulettePickMap(); });
-    AddPicture(
-        registry, kFolder + "hist.bmp", [](const TAssetContext& c) { return MakeHistoryGlyphs(Bold(c)); });
+    AddPicture(registry, kPickMapPicture, [](const TAssetContext&) { return MakeRoulettePickMap(); });
+    AddPicture(registry, kHistoryPicture, [](const TAssetContext& c) { return MakeHistoryGlyphs(Bold(c)); });
     for (int chip = 1; chip <= kChipKinds; ++chip)
-        AddPicture(registry, kFolder + "f" + std::to_string(ChipValue(chip)) + ".bmp",
+        AddPicture(registry, RouletteChipPicture(ChipValue(chip)),
             [chip](const TAssetContext& c) { return SplitAlpha(MakeRouletteChip(Bold(c), chip), 0).Colour; });
     // Every chip has the same outline, so one mask serves them all.
-    AddPicture(registry, kFolder + "fa.bmp",
+    AddPicture(registry, kRouletteChipMaskPicture,
         [](const TAssetContext& c) { return SplitAlpha(MakeRouletteChip(Bold(c), 1), 0).Mask; });
-    AddWithMask(registry, kFolder + "xnail.jpg", kFolder + "xnaila.jpg",
-        [](const TAssetContext&) { return MakeMarker(); });
-    AddWithMask(registry, kFolder + "boxsel.bmp", kFolder + "boxsela.bmp",
-        [](const TAssetContext&) { return MakeBoxGlow(); });
-    AddWithMask(registry, kFolder + "chipsel.bmp", kFolder + "chipsela.bmp",
+    AddWithMask(
+        registry, kMarkerPicture, kMarkerMaskPicture, [](const TAssetContext&) { return MakeMarker(); });
+    AddWithMask(
+        registry, kBoxGlowPicture, kBoxGlowMaskPicture, [](const TAssetContext&) { return MakeBoxGlow(); });
+    AddWithMask(registry, kChipRingPicture, kChipRingMaskPicture,
         [](const TAssetContext&) { return MakeChipRing(); });
     AddPicture(
-        registry, kFolder + "btnsP.bmp", [](const TAssetContext&) { return MakeRouletteButtonPickMap(); });
-    for (int button = 1; button <= 3; ++button)
+        registry, kButtonPickPicture, [](const TAssetContext&) { return MakeRouletteButtonPickMap(); });
+    for (int button = 1; button <= kRouletteButtonCount; ++button)
         for (const bool highlighted : {true, false})
-            AddPicture(registry, kFolder + "btn" + std::to_string(button) + (highlighted ? ".bmp" : "e.bmp"),
+            AddPicture(registry, TableButtonPicture(kRouletteButtonStem, button, highlighted),
                 [button, highlighted](
                     const TAssetContext& c) { return MakeRouletteButton(Table(c), button, highlighted); });
 }

@@ -1,5 +1,6 @@
 // Producers of the roulette wheel's entries: its two models, their pictures and reflection
 // maps, the felt and shadow of the 3D view, and the six recorded spins with their sounds.
+#include "archive/names/RouletteEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
@@ -41,9 +42,10 @@ void Preview(const TAssetContext& context, const TCairoCanvas& picture, const st
 
 using TPainter = TCairoCanvas (*)(const TAssetContext&);
 
-void AddPicture(TAssetRegistry& registry, const std::string& file, TPainter paint)
+void AddPicture(TAssetRegistry& registry, std::string_view name, TPainter paint)
 {
-    TAssetEntry& entry = registry.Add("pix\\roulette\\" + file, [file, paint](const TAssetContext& context) {
+    const std::string file(name.substr(name.rfind('\\') + 1));
+    TAssetEntry& entry = registry.Add(std::string(name), [file, paint](const TAssetContext& context) {
         const TCairoCanvas picture = paint(context);
         Preview(context, picture, file.substr(0, file.find('.')));
         return file.ends_with(".jpg") ? EncodeJpeg(picture.View(), kJpegQuality)
@@ -56,16 +58,15 @@ void AddPicture(TAssetRegistry& registry, const std::string& file, TPainter pain
 
 using TTrackWriter = std::string (*)(const std::vector<TTrackFrame>&);
 
-// "pix\roulette\tracks\" + kind + track: the track's frames or its sound script, as text.
-void AddTrackText(TAssetRegistry& registry, const std::string& kind, int track, TTrackWriter write)
+// Track `track`'s frames or its sound script (`name` is BallTrackEntry or BallSoundsEntry), as text.
+void AddTrackText(TAssetRegistry& registry, std::string (*name)(int), int track, TTrackWriter write)
 {
     const int pocket = kTrackPockets[static_cast<std::size_t>(track - 1)];
     const auto firstSeed = static_cast<std::uint32_t>(track * 1000);
-    TAssetEntry& entry = registry.Add("pix\\roulette\\tracks\\" + kind + std::to_string(track),
-        [pocket, firstSeed, write](const TAssetContext&) {
-            const std::string text = write(FlightEndingIn(pocket, firstSeed).Frames);
-            return std::vector<std::uint8_t>(text.begin(), text.end());
-        });
+    TAssetEntry& entry = registry.Add(name(track), [pocket, firstSeed, write](const TAssetContext&) {
+        const std::string text = write(FlightEndingIn(pocket, firstSeed).Frames);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    });
     entry.Inputs = With(
         kShapeInputs, {"assets/roulettewheel/BallFlight.cpp", "games/machines/roulette/RouletteTrack.cpp"});
 }
@@ -73,38 +74,38 @@ void AddTrackText(TAssetRegistry& registry, const std::string& kind, int track, 
 void AddWheelEntries(TAssetRegistry& registry, const TAssetContext&)
 {
     registry
-        .Add("pix\\roulette\\roulette2.3DS",
+        .Add(std::string(kWheelModel),
             [](const TAssetContext&) { return platform::gl::Write3ds(MakeWheelModel()); })
         .Inputs
         = With(kShapeInputs, {"platform/gl/Model.cpp"});
     registry
-        .Add("pix\\roulette\\roulette_x.3DS",
+        .Add(std::string(kCentrePieceModel),
             [](const TAssetContext&) { return platform::gl::Write3ds(MakeCentrePieceModel()); })
         .Inputs
         = With(kShapeInputs, {"platform/gl/Model.cpp", "platform/gl/Scene.cpp"});
 
-    AddPicture(registry, "disk.jpg", [](const TAssetContext& context) {
+    AddPicture(registry, kWheelDiskTexture, [](const TAssetContext& context) {
         return DrawDiskPicture(TFontFace(context.ReadSource(kNumberFont), kNumberFont));
     });
-    AddPicture(registry, "gold.jpg", [](const TAssetContext&) { return DrawGoldPicture(); });
-    AddPicture(registry, "refl_px.jpg", [](const TAssetContext&) { return DrawRoomFace(0); });
-    AddPicture(registry, "refl_nx.jpg", [](const TAssetContext&) { return DrawRoomFace(1); });
-    AddPicture(registry, "refl_py.jpg", [](const TAssetContext&) { return DrawRoomFace(2); });
-    AddPicture(registry, "refl_ny.jpg", [](const TAssetContext&) { return DrawRoomFace(3); });
-    AddPicture(registry, "refl_pz.jpg", [](const TAssetContext&) { return DrawRoomFace(4); });
-    AddPicture(registry, "refl_nz.jpg", [](const TAssetContext&) { return DrawRoomFace(5); });
-    AddPicture(registry, "refl_sphere.jpg", [](const TAssetContext&) { return DrawRoomSphere(); });
-    AddPicture(registry, "3dfon.jpg", [](const TAssetContext& context) {
+    AddPicture(registry, kWheelGoldTexture, [](const TAssetContext&) { return DrawGoldPicture(); });
+    AddPicture(registry, kRoomFaceTextures[0], [](const TAssetContext&) { return DrawRoomFace(0); });
+    AddPicture(registry, kRoomFaceTextures[1], [](const TAssetContext&) { return DrawRoomFace(1); });
+    AddPicture(registry, kRoomFaceTextures[2], [](const TAssetContext&) { return DrawRoomFace(2); });
+    AddPicture(registry, kRoomFaceTextures[3], [](const TAssetContext&) { return DrawRoomFace(3); });
+    AddPicture(registry, kRoomFaceTextures[4], [](const TAssetContext&) { return DrawRoomFace(4); });
+    AddPicture(registry, kRoomFaceTextures[5], [](const TAssetContext&) { return DrawRoomFace(5); });
+    AddPicture(registry, kRoomSphereTexture, [](const TAssetContext&) { return DrawRoomSphere(); });
+    AddPicture(registry, kWheelBackdropPicture, [](const TAssetContext& context) {
         return DrawWheelBackdrop(TFontFace(context.ReadSource(kNumberFont), kNumberFont));
     });
-    AddPicture(registry, "BkA.bmp", [](const TAssetContext& context) {
+    AddPicture(registry, kWheelShadowPicture, [](const TAssetContext& context) {
         return DrawWheelShadow(TFontFace(context.ReadSource(kNumberFont), kNumberFont));
     });
 
     // Each track is the first simulated spin from its own run of seeds that rests in its pocket.
     for (int track = 1; track <= kTrackCount; ++track) {
-        AddTrackText(registry, "t", track, WriteTrack);
-        AddTrackText(registry, "s", track, WriteSoundScript);
+        AddTrackText(registry, BallTrackEntry, track, WriteTrack);
+        AddTrackText(registry, BallSoundsEntry, track, WriteSoundScript);
     }
 }
 

@@ -1,10 +1,13 @@
 // Producers of the slot machine's pictures under "pix\slot\" and its cabinet "pix\fon5.jpg".
+#include "archive/names/SlotEntries.h"
+#include "archive/names/TableEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
 #include "assets/slotpix/SlotCabinet.h"
 #include "assets/slotpix/SlotSymbols.h"
 #include "games/machines/slot/SlotLayout.h"
+#include "games/machines/slot/SlotRules.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,7 +39,7 @@ struct TFaces {
 
 using TPainter = std::function<TCairoCanvas(const TFaces&)>;
 
-void AddPicture(TAssetRegistry& registry, const std::string& name, const std::string& preview, TPainter paint,
+void AddPicture(TAssetRegistry& registry, std::string_view name, const std::string& preview, TPainter paint,
     bool overrides = false)
 {
     const bool jpeg = name.ends_with(".jpg");
@@ -61,37 +64,35 @@ void AddSlotPictures(TAssetRegistry& registry, const TAssetContext&)
 {
     // The cabinet supersedes the lobby's plain stand-in of the same name.
     AddPicture(
-        registry, "pix\\fon5.jpg", "fon5.png", [](const TFaces& f) { return PaintSlotCabinet(f.Slot()); },
-        true);
+        registry, BackgroundPicture(5), "fon5.png",
+        [](const TFaces& f) { return PaintSlotCabinet(f.Slot()); }, true);
     for (const bool pressed : {false, true})
-        AddPicture(registry, pressed ? "pix\\Slot\\btns2.jpg" : "pix\\Slot\\btns1.jpg",
+        AddPicture(registry, pressed ? kSlotPressedButtonsPicture : kSlotLitButtonsPicture,
             pressed ? "btns2.png" : "btns1.png", [pressed](const TFaces& f) {
                 return PaintSlotButtons(PaintSlotCabinet(f.Slot()), f.Slot(), pressed);
             });
-    AddPicture(registry, "pix\\slot\\rednums.bmp", "rednums.png",
+    AddPicture(registry, kSlotRedDigitsPicture, "rednums.png",
         [](const TFaces& f) { return PaintRedDigits(f.Slot()); });
     for (int frame = 0; frame < kHandleFrames; ++frame)
-        AddPicture(registry, "pix\\slot\\hnd" + std::to_string(frame) + ".bmp",
-            "hnd" + std::to_string(frame) + ".png",
+        AddPicture(registry, SlotHandlePicture(frame), "hnd" + std::to_string(frame) + ".png",
             [frame](const TFaces& f) { return PaintHandleFrame(f.Slot(), frame); });
-    AddPicture(registry, "pix\\slot\\coins.jpg", "coins.png",
+    AddPicture(registry, kSlotCoinsPicture, "coins.png",
         [](const TFaces& f) { return PaintLitCoins(PaintSlotCabinet(f.Slot()), f.Slot()); });
     for (const bool left : {true, false})
-        AddPicture(registry, left ? "pix\\slot\\lnums.bmp" : "pix\\slot\\rnums.bmp",
+        AddPicture(registry, left ? kSlotLeftMarkersPicture : kSlotRightMarkersPicture,
             left ? "lnums.png" : "rnums.png",
             [left](const TFaces& f) { return PaintLitMarkers(PaintSlotCabinet(f.Slot()), f.Slot(), left); });
     for (int light = 1; light <= kSlotLights; ++light)
-        AddPicture(registry, "pix\\slot\\flar" + std::to_string(light) + ".bmp",
-            "flar" + std::to_string(light) + ".png",
+        AddPicture(registry, SlotLightPicture(light), "flar" + std::to_string(light) + ".png",
             [light](const TFaces& f) { return PaintLitLight(PaintSlotCabinet(f.Slot()), f.Slot(), light); });
-    AddPicture(registry, "pix\\slot\\glass.jpg", "glass.png", [](const TFaces&) { return PaintReelGlass(); });
+    AddPicture(registry, kSlotGlassPicture, "glass.png", [](const TFaces&) { return PaintReelGlass(); });
     AddPicture(
-        registry, "pix\\slot\\prpn.jpg", "prpn.png", [](const TFaces&) { return PaintReelSeparator(); });
-    for (int reel = 1; reel <= 3; ++reel) {
+        registry, kSlotSeparatorPicture, "prpn.png", [](const TFaces&) { return PaintReelSeparator(); });
+    for (int reel = 1; reel <= kSlotReels; ++reel) {
         const std::string n = std::to_string(reel);
-        AddPicture(registry, "pix\\slot\\roll" + n + ".jpg", "roll" + n + ".png",
+        AddPicture(registry, SlotReelPicture(reel, false), "roll" + n + ".png",
             [reel](const TFaces& f) { return PaintReelTexture(f.Bold, reel); });
-        AddPicture(registry, "pix\\slot\\roll" + n + "m.jpg", "roll" + n + "m.png",
+        AddPicture(registry, SlotReelPicture(reel, true), "roll" + n + "m.png",
             [reel](const TFaces& f) { return BlurReelTexture(PaintReelTexture(f.Bold, reel)); });
     }
 }

@@ -2,8 +2,8 @@
 // the table ("чёт"/"нечет" for even and odd, "ставок больше нет").
 #include "assets/sounds/SoundCatalogue.h"
 
+#include "archive/names/SoundNames.h"
 #include "assets/sounds/MusicLoops.h"
-#include "toolkit/SoundNames.h"
 #include "toolkit/SoundSettings.h"
 
 namespace korvella
@@ -15,22 +15,23 @@ const std::vector<TVoiceLine>& VoiceLines()
         std::vector<TVoiceLine> out;
         // The numbers are given as digits: eSpeak NG says them as words in each language.
         for (int n = 0; n <= 36; ++n)
-            out.push_back({"v_" + std::to_string(n), std::to_string(n), std::to_string(n)});
+            out.push_back({SoundNames::NumberVoice(n), std::to_string(n), std::to_string(n)});
         const TVoiceLine words[] = {
-            {"v_black", "Black.", "Чёрное."},
-            {"v_blackjack", "Blackjack!", "Блэкджек!"},
-            {"v_bust", "Bust.", "Перебор."},
-            {"v_dealerwins", "Dealer wins.", "Дилер выиграл."},
-            {"v_double", "Double.", "Удвоение."},
-            {"v_insurance", "Insurance?", "Страховка?"},
-            {"v_nomorebets", "No more bets.", "Ставок больше нет."},
-            {"v_push", "Push.", "Ничья."},
-            {"v_red", "Red.", "Красное."},
-            {"v_Split", "Split.", "Сплит."},
-            {"v_youwin", "You win!", "Вы выиграли!"},
-            {"v_chet", "Even.", "Чёт."},
-            {"v_nechet", "Odd.", "Нечет."},
-            {"v_wellcome", "Welcome to Korvella casino!", "Добро пожаловать в казино Корвелла!"},
+            {std::string(SoundNames::v_black), "Black.", "Чёрное."},
+            {std::string(SoundNames::v_blackjack), "Blackjack!", "Блэкджек!"},
+            {std::string(SoundNames::v_bust), "Bust.", "Перебор."},
+            {std::string(SoundNames::v_dealerwins), "Dealer wins.", "Дилер выиграл."},
+            {std::string(SoundNames::v_double), "Double.", "Удвоение."},
+            {std::string(SoundNames::v_insurance), "Insurance?", "Страховка?"},
+            {std::string(SoundNames::v_nomorebets), "No more bets.", "Ставок больше нет."},
+            {std::string(SoundNames::v_push), "Push.", "Ничья."},
+            {std::string(SoundNames::v_red), "Red.", "Красное."},
+            {std::string(SoundNames::v_Split), "Split.", "Сплит."},
+            {std::string(SoundNames::v_youwin), "You win!", "Вы выиграли!"},
+            {std::string(SoundNames::v_chet), "Even.", "Чёт."},
+            {std::string(SoundNames::v_nechet), "Odd.", "Нечет."},
+            {std::string(SoundNames::v_wellcome), "Welcome to Korvella casino!",
+                "Добро пожаловать в казино Корвелла!"},
         };
         out.insert(out.end(), std::begin(words), std::end(words));
         return out;
@@ -51,8 +52,8 @@ std::vector<std::string_view> EffectNames()
 std::vector<std::string> MusicNames()
 {
     std::vector<std::string> out;
-    for (int i = 0; i < kMusicLoopCount; ++i)
-        out.push_back(std::string(SoundNames::s_back) + std::to_string(i));
+    for (int i = 0; i < SoundNames::kMusicLoops; ++i)
+        out.push_back(SoundNames::MusicLoop(i));
     return out;
 }
 
@@ -65,11 +66,6 @@ TSpeechVoice EnglishCroupier()
 TSpeechVoice RussianCroupier()
 {
     return {"ru+m3", 130, 42, 45};
-}
-
-std::string SoundFileName(std::string_view name)
-{
-    return std::string(name) + ".ogg";
 }
 
 std::string SoundListText()

@@ -27,8 +27,6 @@ std::vector<std::string> MusicNames();
 TSpeechVoice EnglishCroupier();
 TSpeechVoice RussianCroupier();
 
-// The file a sound is stored in below "sounds\" (and "en\" or "ru\" for a voice).
-std::string SoundFileName(std::string_view name);
 // "sounds\sound.ini": one "name=file" line (CR LF) for every sound above.
 std::string SoundListText();
 

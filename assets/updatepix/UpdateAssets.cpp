@@ -1,6 +1,7 @@
 // The updater's entries: its window (a caption bar in the lobby's navy and gold over the warm
 // panel with the title strip and the gauge's trough), and the patcher and installer programs the
 // client runs from its archive while it updates itself.
+#include "archive/names/UpdateEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/ContentHash.h"
@@ -92,7 +93,7 @@ constexpr std::uintmax_t kMaxProgramSize = 256u << 20;
 
 void AddUpdateEntries(TAssetRegistry& registry, const TAssetContext&)
 {
-    TAssetEntry& window = registry.Add("pix\\upd\\window.bmp", [](const TAssetContext& context) {
+    TAssetEntry& window = registry.Add(std::string(kUpdateWindowPicture), [](const TAssetContext& context) {
         const TFontFace face(context.ReadSource(kBoldFont), kBoldFont);
         const TCairoCanvas picture = Window(face);
         if (!context.PreviewDir.empty()) {
@@ -106,14 +107,15 @@ void AddUpdateEntries(TAssetRegistry& registry, const TAssetContext&)
 
     // The programs change whenever their code does: their bytes are the cache key.
     const struct {
-        const char* Entry;
+        std::string_view Entry;
         const char* Path;
-    } programs[] = {{"jpatch.exe", KORVELLA_JPATCH_PROGRAM}, {"inupd.exe", KORVELLA_INUPD_PROGRAM}};
+    } programs[] = {{kPatcherProgram, KORVELLA_JPATCH_PROGRAM}, {kInstallerProgram, KORVELLA_INUPD_PROGRAM}};
     for (const auto& program : programs) {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(program.Path, kMaxProgramSize);
         TContentHash hash;
         hash.Add(bytes);
-        TAssetEntry& entry = registry.Add(program.Entry, [bytes](const TAssetContext&) { return bytes; });
+        TAssetEntry& entry
+            = registry.Add(std::string(program.Entry), [bytes](const TAssetContext&) { return bytes; });
         entry.Parameters = hash.Hex();
     }
 }

@@ -1,4 +1,6 @@
 // Producers of the video poker machine's pictures under "pix\Vpoker\" and its cabinet "pix\fon4.jpg".
+#include "archive/names/TableEntries.h"
+#include "archive/names/VpokerEntries.h"
 #include "assets/kit/AssetRegistry.h"
 #include "assets/kit/BmpWriter.h"
 #include "assets/kit/JpegWriter.h"
@@ -32,7 +34,7 @@ struct TFaces {
 
 using TPainter = std::function<TCairoCanvas(const TFaces&)>;
 
-void AddPicture(TAssetRegistry& registry, const std::string& name, const std::string& preview, TPainter paint,
+void AddPicture(TAssetRegistry& registry, std::string_view name, const std::string& preview, TPainter paint,
     bool overrides = false)
 {
     const bool jpeg = name.ends_with(".jpg");
@@ -57,25 +59,25 @@ void AddVpokerPictures(TAssetRegistry& registry, const TAssetContext&)
 {
     // The cabinet supersedes the lobby's plain stand-in of the same name.
     AddPicture(
-        registry, "pix\\fon4.jpg", "fon4.png",
+        registry, BackgroundPicture(4), "fon4.png",
         [](const TFaces& f) { return MakeVpokerCabinet(f.Bold, f.Regular); }, true);
-    AddPicture(registry, "pix\\Vpoker\\btns1.jpg", "btns1.png",
+    AddPicture(registry, kVpokerLitButtonsPicture, "btns1.png",
         [](const TFaces& f) { return MakeVpokerButtons(f.Bold, false); });
-    AddPicture(registry, "pix\\Vpoker\\btns2.jpg", "btns2.png",
+    AddPicture(registry, kVpokerPressedButtonsPicture, "btns2.png",
         [](const TFaces& f) { return MakeVpokerButtons(f.Bold, true); });
-    AddPicture(registry, "pix\\Vpoker\\allcards.bmp", "allcards.png",
+    AddPicture(registry, kVpokerCardsPicture, "allcards.png",
         [](const TFaces& f) { return MakeVpokerCards(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\hold.jpg", "hold.png",
+    AddPicture(registry, kVpokerHoldPicture, "hold.png",
         [](const TFaces& f) { return MakeVpokerHoldMarker(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\bets.jpg", "bets.png",
+    AddPicture(registry, kVpokerPayTablePicture, "bets.png",
         [](const TFaces& f) { return MakeVpokerPayTable(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\digs1.jpg", "digs1.png",
+    AddPicture(registry, kVpokerDigitsPicture, "digs1.png",
         [](const TFaces& f) { return MakeVpokerDigits(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\credbon.jpg", "credbon.png",
+    AddPicture(registry, kVpokerCreditPanelPicture, "credbon.png",
         [](const TFaces& f) { return MakeVpokerCreditPanel(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\windoubl.jpg", "windoubl.png",
+    AddPicture(registry, kVpokerWinLabelsPicture, "windoubl.png",
         [](const TFaces& f) { return MakeVpokerWinLabels(f.Bold); });
-    AddPicture(registry, "pix\\Vpoker\\statch.jpg", "statch.png",
+    AddPicture(registry, kVpokerDrawPromptPicture, "statch.png",
         [](const TFaces& f) { return MakeVpokerDrawPrompt(f.Bold); });
 }
 

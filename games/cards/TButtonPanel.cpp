@@ -1,6 +1,8 @@
 // Drawing and hit testing of a button panel.
 #include "games/cards/TButtonPanel.h"
 
+#include "archive/names/TableEntries.h"
+
 #include <utility>
 
 namespace korvella
@@ -43,9 +45,8 @@ std::string TButtonPanel::Load(const std::function<platform::DecodeResult(std::s
     std::vector<Bitmap32> hover;
     std::vector<Bitmap32> enabled;
     for (int n = 1; n <= layout_.Buttons; ++n) {
-        const std::string stem = std::string(layout_.PicturePrefix) + std::to_string(n);
-        hover.push_back(read(stem + ".bmp"));
-        enabled.push_back(read(stem + "e.bmp"));
+        hover.push_back(read(TableButtonPicture(layout_.PicturePrefix, n, true)));
+        enabled.push_back(read(TableButtonPicture(layout_.PicturePrefix, n, false)));
     }
     if (!errors.empty()) {
         Free();

@@ -2,6 +2,7 @@
 // card's projected corners, cut to shape by a mask, over a soft shadow.
 #pragma once
 
+#include "archive/names/TableEntries.h"
 #include "games/cards/TablePlane.h"
 #include "games/common/CardValue.h"
 #include "platform/video/Bitmap32.h"
@@ -17,14 +18,6 @@
 
 namespace korvella
 {
-
-// Archive pictures the painter draws with.
-inline constexpr std::string_view kDeckPicture = "allcards.jpg";
-inline constexpr std::string_view kCardMaskPicture = "card1alpha.bmp";
-inline constexpr std::string_view kCardShadowPicture = "card1sh.bmp";
-inline constexpr std::string_view kChipsPicture = "allChips.bmp";
-inline constexpr std::string_view kChipMaskPicture = "f_alphas.bmp";
-inline constexpr std::string_view kChipShadowPicture = "f_shads.bmp";
 
 // The deck picture: 64 x 90 cells, rank r and suit s at ((r - 1) * 64, (s - 1) * 90), the back
 // at (832, 0). Chips: 40 x 40 cells in one row, chip c at ((c + 1) * 40, 0).

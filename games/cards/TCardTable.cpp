@@ -1,6 +1,7 @@
 // The shared card table machine.
 #include "games/cards/TCardTable.h"
 
+#include "archive/names/SoundNames.h"
 #include "games/cards/CardGeometry.h"
 #include "games/cards/Chips.h"
 #include "games/common/CardList.h"
@@ -88,7 +89,7 @@ std::string TCardTable::EnterTable()
     FreeTable();
     // Music.
     if (host_.MusicOn())
-        host_.PlaySound("s_back" + std::to_string(layout_.MusicNumber), TSoundMode::Loop);
+        host_.PlaySound(SoundNames::MusicLoop(layout_.MusicNumber), TSoundMode::Loop);
 
     // Fresh state, pictures and the snapshot.
     CardAngle = 0;
@@ -125,7 +126,7 @@ std::string TCardTable::EnterTable()
         panel_.Free();
         shoePicture_ = Bitmap32();
         arrow_ = Bitmap32();
-        host_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
+        host_.StopSound(SoundNames::MusicLoop(layout_.MusicNumber));
         return errors;
     }
     snapshot_.SetSize(kScreenWidth, kScreenHeight);
@@ -216,7 +217,7 @@ void TCardTable::FreeTable()
     shoePicture_ = Bitmap32();
     arrow_ = Bitmap32();
     snapshot_ = Surface();
-    host_.StopSound("s_back" + std::to_string(layout_.MusicNumber));
+    host_.StopSound(SoundNames::MusicLoop(layout_.MusicNumber));
 }
 
 Rect TCardTable::DrawCard(TPoint centre, TCardValue card, bool shadow, bool faceDown)

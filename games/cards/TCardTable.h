@@ -23,9 +23,6 @@
 namespace korvella
 {
 
-inline constexpr std::string_view kShoePicture = "pix\\CardFly1.jpg";
-inline constexpr std::string_view kArrowPicture = "pix\\BlackJack\\arrow.bmp";
-inline constexpr std::string_view kArrowMaskPicture = "pix\\BlackJack\\arrowa.bmp";
 inline constexpr int kScreenWidth = 800;
 inline constexpr int kScreenHeight = 600;
 // Animations put back rows 0..559; the panel line below them stays as it is.

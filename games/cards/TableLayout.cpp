@@ -1,6 +1,8 @@
 // The three card tables' differences.
 #include "games/cards/TableLayout.h"
 
+#include "archive/names/TableEntries.h"
+
 namespace korvella
 {
 
@@ -26,8 +28,8 @@ const TTableLayout& BlackjackLayout()
 {
     static const TTableLayout layout {TTableKind::Blackjack, "blackjack", 6, "start=bj", 3, 3, true,
         {300, 217}, 48.0f, TFlipRestore::Rows, false,
-        {"pix\\BlackJack\\btn", "pix\\BlackJack\\btnsP.bmp", 8, {195, 522}, {194, 523}, kBlackjackProbes},
-        true, false, kStandardTray, 300};
+        {kBlackjackButtonStem, kBlackjackHitMap, 8, {195, 522}, {194, 523}, kBlackjackProbes}, true, false,
+        kStandardTray, 300};
     return layout;
 }
 
@@ -35,17 +37,16 @@ const TTableLayout& CaribbeanPokerLayout()
 {
     static const TTableLayout layout {TTableKind::CaribbeanPoker, "Caribbean poker", 4, "start=cp", 1, 1,
         false, {292, 217}, 38.0f, TFlipRestore::LastCard, true,
-        {"pix\\CPoker\\btn", "pix\\BlackJack\\btnsP.bmp", 6, {194, 522}, {194, 523}, kCaribbeanProbes}, false,
-        false, kCaribbeanTray, 300};
+        {kCaribbeanButtonStem, kBlackjackHitMap, 6, {194, 522}, {194, 523}, kCaribbeanProbes}, false, false,
+        kCaribbeanTray, 300};
     return layout;
 }
 
 const TTableLayout& WarLayout()
 {
     static const TTableLayout layout {TTableKind::War, "war", 9, "start=war", 6, 3, true, {300, 217}, 48.0f,
-        TFlipRestore::Rows, false,
-        {"pix\\War\\btn", "pix\\War\\btnsP.bmp", 5, {197, 515}, {197, 515}, kWarProbes}, true, true,
-        kStandardTray, 50};
+        TFlipRestore::Rows, false, {kWarButtonStem, kWarHitMap, 5, {197, 515}, {197, 515}, kWarProbes}, true,
+        true, kStandardTray, 50};
     return layout;
 }
 

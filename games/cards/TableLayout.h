@@ -20,7 +20,7 @@ enum class TFlipRestore {
 };
 
 struct TButtonPanelLayout {
-    std::string_view PicturePrefix; // + n + ".bmp" (hover) and + n + "e.bmp" (enabled)
+    std::string_view PicturePrefix; // the stem of TableButtonPicture
     std::string_view HitMap;
     int Buttons = 0;
     TPoint DrawOrigin;
@@ -33,8 +33,8 @@ struct TTableLayout {
     std::string_view Name;
     std::uint8_t ScreenType = 0;
     std::string_view StartCommand;
-    int BackgroundNumber = 0; // "pix\fon" + n + ".jpg"
-    int MusicNumber = 0; // "s_back" + n
+    int BackgroundNumber = 0; // of BackgroundPicture
+    int MusicNumber = 0; // of SoundNames::MusicLoop
     bool UsesShoe = false; // blackjack and war deal offline from the shared six-deck shoe
     TPoint DealStart; // table point where a dealt card leaves the shoe ...
     float DealStartAngle = 0; // ... and its turn then

@@ -1,5 +1,6 @@
 // Tests of the sound producers: the level tools, the Vorbis writer, the speech, every effect and
 // music loop (audible, unclipped, decodable) and the sound list.
+#include "archive/names/SoundNames.h"
 #include "assets/sounds/EffectSounds.h"
 #include "assets/sounds/MusicLoops.h"
 #include "assets/sounds/Pcm.h"
@@ -8,7 +9,6 @@
 #include "assets/sounds/SpeechRenderer.h"
 #include "platform/audio/AudioOutput.h"
 #include "toolkit/SoundList.h"
-#include "toolkit/SoundNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Tests of the sound list's reading, the sound names and the options record's sound settings.
 #include "toolkit/SoundList.h"
 
+#include "archive/names/SoundNames.h"
 #include "toolkit/OptionsSoundSettings.h"
-#include "toolkit/SoundNames.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -67,7 +67,7 @@ TEST_F(SoundSet, KeysAndEntriesFollowTheNamesFirstLetter)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TSounds::CacheKey(c.Name, c.English), c.Key) << c.Name;
-        EXPECT_EQ(TSounds::EntryName(c.Name, "red.wav", c.English), c.Entry) << c.Name;
+        EXPECT_EQ(SoundEntryName(c.Name, "red.wav", c.English), c.Entry) << c.Name;
     }
     EXPECT_EQ(SoundClassOf("v_red"), TSoundClass::Voice);
     EXPECT_EQ(SoundClassOf("e_B"), TSoundClass::Effect);

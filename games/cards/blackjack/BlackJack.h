@@ -18,9 +18,6 @@ namespace korvella
 // Where a table stands: closed, taking bets, a round in play, or a round settled and shown.
 enum class TBlackjackPhase { Closed, Betting, Playing, Settled };
 
-inline constexpr std::string_view kBadgePicture = "pix\\BlackJack\\BJpic.bmp";
-inline constexpr std::string_view kBadgeMaskPicture = "pix\\BlackJack\\BJpica.bmp";
-
 class TBlackJack
 {
 public:

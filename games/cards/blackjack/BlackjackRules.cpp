@@ -1,6 +1,8 @@
 // Blackjack's card values, totals, labels and settlement.
 #include "games/cards/blackjack/BlackjackRules.h"
 
+#include "archive/names/SoundNames.h"
+
 #include <array>
 #include <cstdio>
 
@@ -73,10 +75,10 @@ TTotalLabel HandTotalLabel(std::span<const TCardValue> cards)
         return {std::string(kBustText), {"v_bust"}, true};
     if (totals.High == kBlackjack || totals.Low == kBlackjack)
         return {"21", {"v_21"}, false};
-    TTotalLabel label {std::to_string(totals.Low), {"v_" + std::to_string(totals.Low)}, false};
+    TTotalLabel label {std::to_string(totals.Low), {SoundNames::NumberVoice(totals.Low)}, false};
     if (totals.High != totals.Low && totals.High <= kBlackjack) {
         label.Text += "/" + std::to_string(totals.High);
-        label.Voices.push_back("v_" + std::to_string(totals.High));
+        label.Voices.push_back(SoundNames::NumberVoice(totals.High));
     }
     return label;
 }
@@ -88,7 +90,7 @@ TTotalLabel DealerTotalLabel(std::span<const TCardValue> cards)
         return {std::string(kBustText), {"v_bust"}, true};
     if (IsDealerBlackjack(cards))
         return {std::string(kDealerBlackjackText), {"v_blackjack"}, false};
-    return {std::to_string(total), {"v_" + std::to_string(total)}, false};
+    return {std::to_string(total), {SoundNames::NumberVoice(total)}, false};
 }
 
 THandSettlement SettleHand(const TSettleInput& hand, std::span<const TCardValue> dealerCards)

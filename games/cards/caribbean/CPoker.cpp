@@ -57,11 +57,6 @@ std::size_t Index(int k)
     return static_cast<std::size_t>(k - 1);
 }
 
-std::string HandPicture(int n)
-{
-    return "pix\\CPoker\\win" + std::to_string(n) + ".jpg";
-}
-
 } // namespace
 
 TCPoker::TCPoker(TCardTableHost& host, std::unique_ptr<TRandomSource> random)
@@ -116,7 +111,7 @@ void TCPoker::EnterCaribbean()
     // The hand pictures are read once and kept for every later visit.
     if (!picturesLoaded_) {
         for (int n = 1; n <= static_cast<int>(handPictures_.size()); ++n) {
-            auto picture = host_.ReadPicture(HandPicture(n));
+            auto picture = host_.ReadPicture(HandPlaquePicture(n));
             if (picture)
                 handPictures_[Index(n)] = std::move(picture).Value();
         }

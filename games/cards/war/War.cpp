@@ -102,8 +102,8 @@ void TWar::EnterWar()
     if (!error.empty())
         throw std::runtime_error("the war table cannot be shown:\n" + error);
     selector_ = platform::Bitmap32();
-    auto picture = host_.ReadPicture(kWarChipSelectorPicture);
-    auto mask = host_.ReadPicture(kWarChipSelectorMaskPicture);
+    auto picture = host_.ReadPicture(kChipRingPicture);
+    auto mask = host_.ReadPicture(kChipRingMaskPicture);
     if (picture && mask) {
         selector_ = std::move(picture).Value();
         selector_.AlphaFromIntensity(mask.Value());

@@ -2,6 +2,7 @@
 // the local shoe or online against the game server, drawn with the shared card table machine.
 #pragma once
 
+#include "archive/names/RouletteEntries.h"
 #include "base/Amount.h"
 #include "games/cards/TCardTable.h"
 #include "games/cards/war/WarRules.h"
@@ -15,8 +16,6 @@ namespace korvella
 {
 
 // The chip selector beside the tray, borrowed from roulette's pictures.
-inline constexpr std::string_view kWarChipSelectorPicture = "pix\\roulette\\chipsel.bmp";
-inline constexpr std::string_view kWarChipSelectorMaskPicture = "pix\\roulette\\chipsela.bmp";
 
 // Phases of the table.
 enum class TWarPhase { Entering, Betting, Dealing, WarDecisions, RoundOver };

@@ -1,6 +1,8 @@
 // The roulette table's entry, input, spin and settlement, drawn straight onto the back surface.
 #include "games/machines/roulette/Roulette.h"
 
+#include "archive/names/SoundNames.h"
+#include "archive/names/TableEntries.h"
 #include "games/machines/roulette/RouletteProtocol.h"
 #include "toolkit/Fonts.h"
 
@@ -54,12 +56,12 @@ int HalfDigitsWidth(int digits)
 
 std::string ChipPicture(int chipIndex)
 {
-    return "pix\\roulette\\f" + std::to_string(ChipValue(chipIndex)) + ".bmp";
+    return RouletteChipPicture(ChipValue(chipIndex));
 }
 
 std::string ButtonPicture(int button, bool highlighted)
 {
-    return "pix\\roulette\\btn" + std::to_string(button) + (highlighted ? ".bmp" : "e.bmp");
+    return TableButtonPicture(kRouletteButtonStem, button, highlighted);
 }
 
 TRoulette::TRoulette(TGameHost& host, TRouletteWheelLink& wheel)
@@ -498,7 +500,7 @@ void TRoulette::Announce(int number)
 {
     if (!host_.VoiceAnnouncements())
         return;
-    host_.PlaySound("v_" + std::to_string(number), TSoundMode::Wait);
+    host_.PlaySound(SoundNames::NumberVoice(number), TSoundMode::Wait);
     if (number == 0)
         return;
     host_.PlaySound(IsRed(number) ? "v_red" : "v_black", TSoundMode::Wait);

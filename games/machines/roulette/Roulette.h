@@ -4,6 +4,7 @@
 // number, offline the table does.
 #pragma once
 
+#include "archive/names/RouletteEntries.h"
 #include "games/host/TGameHost.h"
 #include "games/machines/roulette/RouletteBoard.h"
 #include "games/machines/roulette/RouletteLayout.h"
@@ -31,20 +32,9 @@ public:
     virtual void StartWheelSpin(int number) = 0;
 };
 
-// The table's pictures in the archive.
-inline constexpr std::string_view kPickMapPicture = "pix\\roulette\\rpick.bmp";
-inline constexpr std::string_view kHistoryPicture = "pix\\roulette\\hist.bmp";
-inline constexpr std::string_view kRouletteChipMaskPicture = "pix\\roulette\\fa.bmp";
-inline constexpr std::string_view kChipRingPicture = "pix\\roulette\\chipsel.bmp";
-inline constexpr std::string_view kChipRingMaskPicture = "pix\\roulette\\chipsela.bmp";
-inline constexpr std::string_view kBoxGlowPicture = "pix\\roulette\\boxsel.bmp";
-inline constexpr std::string_view kBoxGlowMaskPicture = "pix\\roulette\\boxsela.bmp";
-inline constexpr std::string_view kMarkerPicture = "pix\\roulette\\xnail.jpg";
-inline constexpr std::string_view kMarkerMaskPicture = "pix\\roulette\\xnaila.jpg";
-inline constexpr std::string_view kButtonPickPicture = "pix\\roulette\\btnsP.bmp";
-// "pix\roulette\f<value>.bmp" for the chip of that value.
+// The picture of the chip of kind `chipIndex`.
 std::string ChipPicture(int chipIndex);
-// "pix\roulette\btn<n>.bmp" (highlighted) and "pix\roulette\btn<n>e.bmp" (enabled).
+// Button `button`, highlighted or just enabled.
 std::string ButtonPicture(int button, bool highlighted);
 
 // The buttons by number.

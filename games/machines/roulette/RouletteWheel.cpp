@@ -1,6 +1,7 @@
 // Building the wheel's scene and replaying a ball track on it.
 #include "games/machines/roulette/RouletteWheel.h"
 
+#include "archive/names/RouletteEntries.h"
 #include "games/machines/roulette/RouletteRules.h"
 #include "games/machines/roulette/RouletteWheelModel.h"
 #include "platform/gl/GlContext.h"
@@ -23,11 +24,6 @@ Color4 Rgb(std::uint32_t rgb)
 {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255, static_cast<float>((rgb >> 8) & 0xFF) / 255,
         static_cast<float>(rgb & 0xFF) / 255, 1};
-}
-
-std::string Entry(std::string_view file)
-{
-    return "pix\\roulette\\" + std::string(file);
 }
 
 // The polished metal of frets, deflectors and the centre piece: warm gold that mirrors the
@@ -71,19 +67,19 @@ void TRouletteWheel::SetupRouletteScene()
 
 void TRouletteWheel::BuildScene()
 {
-    const auto texture = [this](std::string_view file, TextureAlpha alpha = TextureAlpha::Opaque) {
-        return Texture::FromBitmap(host_.ReadPicture(Entry(file)), alpha);
+    const auto texture = [this](std::string_view entry, TextureAlpha alpha = TextureAlpha::Opaque) {
+        return Texture::FromBitmap(host_.ReadPicture(entry), alpha);
     };
-    const auto model = [this](std::string_view file) {
-        const std::vector<std::uint8_t> bytes = host_.ReadEntry(Entry(file));
-        return LoadModel(bytes, "3ds", Entry(file));
+    const auto model = [this](std::string_view entry) {
+        const std::vector<std::uint8_t> bytes = host_.ReadEntry(entry);
+        return LoadModel(bytes, "3ds", entry);
     };
 
     auto scene = std::make_unique<Scene>();
     scene->Background = Rgb(kDarkGreen);
-    scene->AddSprite({texture("3dfon.jpg"), 128, 128, 256, 256, SpriteLayer::Behind});
-    scene->AddSprite(
-        {texture("BkA.bmp", TextureAlpha::BlackTransparent), 128, 170, 256, 128, SpriteLayer::Behind});
+    scene->AddSprite({texture(kWheelBackdropPicture), 128, 128, 256, 256, SpriteLayer::Behind});
+    scene->AddSprite({texture(kWheelShadowPicture, TextureAlpha::BlackTransparent), 128, 170, 256, 128,
+        SpriteLayer::Behind});
     scene->Light.Position = {36, 160, -26};
     scene->Light.Ambient = Color4::Grey(0.7f);
     scene->Light.Specular = Color4::Grey(1);
@@ -99,27 +95,25 @@ void TRouletteWheel::BuildScene()
 
     const bool cubeMaps = GlContext::Instance().HasExtension("GL_ARB_texture_cube_map");
     MaterialLibrary& library = scene->Materials;
-    const std::shared_ptr<Texture> gold = texture("gold.jpg");
+    const std::shared_ptr<Texture> gold = texture(kWheelGoldTexture);
     Material goldMaterial = Reflective("gold", Reflection::None, nullptr);
     goldMaterial.Picture = gold;
     library.Add(goldMaterial);
     if (cubeMaps) {
         std::array<platform::Bitmap32, 6> faces;
-        const char* names[]
-            = {"refl_px.jpg", "refl_nx.jpg", "refl_py.jpg", "refl_ny.jpg", "refl_pz.jpg", "refl_nz.jpg"};
         for (std::size_t i = 0; i < faces.size(); ++i)
-            faces[i] = host_.ReadPicture(Entry(names[i]));
+            faces[i] = host_.ReadPicture(kRoomFaceTextures[i]);
         library.Add(Reflective("refl", Reflection::CubeMap, Texture::CubeMap(faces)));
     }
-    library.Add(Reflective("refl_bad", Reflection::SphereMap, texture("refl_sphere.jpg")));
+    library.Add(Reflective("refl_bad", Reflection::SphereMap, texture(kRoomSphereTexture)));
     const Material reflective = *library.Find(cubeMaps ? "refl" : "refl_bad");
 
     auto& wheel = holder.Add<MeshNode>();
-    const std::size_t n = wheel.Load(model("roulette2.3DS"), library);
+    const std::size_t n = wheel.Load(model(kWheelModel), library);
     if (library.Count() < n + 2)
-        throw GlError("pix\\roulette\\roulette2.3DS: the wheel needs two materials, disk and gold");
+        throw GlError(std::string(kWheelModel) + ": the wheel needs two materials, disk and gold");
     Material& disk = library[n];
-    disk.Picture = texture("disk.jpg");
+    disk.Picture = texture(kWheelDiskTexture);
     disk.Ambient = Color4::Grey(0.4f);
     disk.Diffuse = Color4::Grey(0.6f);
     disk.Emission = Color4::Grey(0.05f);
@@ -129,9 +123,9 @@ void TRouletteWheel::BuildScene()
     library[n + 1].TakeFinishOf(reflective);
 
     auto& centrePiece = holder.Add<MeshNode>();
-    const std::size_t m = centrePiece.Load(model("roulette_x.3DS"), library);
+    const std::size_t m = centrePiece.Load(model(kCentrePieceModel), library);
     if (library.Count() < m + 1)
-        throw GlError("pix\\roulette\\roulette_x.3DS: the centre piece has no material");
+        throw GlError(std::string(kCentrePieceModel) + ": the centre piece has no material");
     library[m].TakeFinishOf(reflective);
 
     auto& ball = holder.Add<SphereNode>();
@@ -165,11 +159,10 @@ void TRouletteWheel::LoadTrack()
 {
     trackCounter_ = trackCounter_ % kTrackCount + 1;
     frames_.clear();
-    const std::string number = std::to_string(trackCounter_);
     try {
-        const std::vector<std::uint8_t> track = host_.ReadEntry(Entry("tracks\\t" + number));
+        const std::vector<std::uint8_t> track = host_.ReadEntry(BallTrackEntry(trackCounter_));
         frames_ = ParseTrack({reinterpret_cast<const char*>(track.data()), track.size()});
-        const std::vector<std::uint8_t> sounds = host_.ReadEntry(Entry("tracks\\s" + number));
+        const std::vector<std::uint8_t> sounds = host_.ReadEntry(BallSoundsEntry(trackCounter_));
         ApplySoundScript(frames_, {reinterpret_cast<const char*>(sounds.data()), sounds.size()});
     } catch (const std::exception&) {
         // A missing sound script leaves the frames silent; a missing track leaves none.

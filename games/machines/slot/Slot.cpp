@@ -1,6 +1,8 @@
 // The slot machine's actions, its 15 ms step and its drawing.
 #include "games/machines/slot/Slot.h"
 
+#include "archive/names/SlotEntries.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -83,22 +85,20 @@ void TSlot::StartSlot()
 
     std::string error;
     auto pictures = std::make_unique<TSlotPictures>();
-    const auto load = [&](platform::Surface& surface, const std::string& entry, bool keyed) {
+    const auto load = [&](platform::Surface& surface, std::string_view entry, bool keyed) {
         if (auto loaded = LoadPicture(host_, entry, keyed, error))
             surface = std::move(*loaded);
     };
-    load(pictures->LitButtons, "pix\\Slot\\btns1.jpg", false);
-    load(pictures->PressedButtons, "pix\\Slot\\btns2.jpg", false);
-    load(pictures->RedDigits, "pix\\slot\\rednums.bmp", false);
-    load(pictures->Coins, "pix\\slot\\coins.jpg", false);
-    load(pictures->LeftMarkers, "pix\\slot\\lnums.bmp", true);
-    load(pictures->RightMarkers, "pix\\slot\\rnums.bmp", true);
+    load(pictures->LitButtons, kSlotLitButtonsPicture, false);
+    load(pictures->PressedButtons, kSlotPressedButtonsPicture, false);
+    load(pictures->RedDigits, kSlotRedDigitsPicture, false);
+    load(pictures->Coins, kSlotCoinsPicture, false);
+    load(pictures->LeftMarkers, kSlotLeftMarkersPicture, true);
+    load(pictures->RightMarkers, kSlotRightMarkersPicture, true);
     for (int frame = 0; frame < kHandleFrames; ++frame)
-        load(pictures->Handle[static_cast<std::size_t>(frame)],
-            "pix\\slot\\hnd" + std::to_string(frame) + ".bmp", frame > 0);
+        load(pictures->Handle[static_cast<std::size_t>(frame)], SlotHandlePicture(frame), frame > 0);
     for (int light = 1; light <= kSlotLights; ++light)
-        load(pictures->Lights[static_cast<std::size_t>(light - 1)],
-            "pix\\slot\\flar" + std::to_string(light) + ".bmp", true);
+        load(pictures->Lights[static_cast<std::size_t>(light - 1)], SlotLightPicture(light), true);
     if (!error.empty()) {
         // Without its pictures the machine cannot be shown; the player leaves with the exit button.
         host_.DrawMessage(error);

@@ -1,6 +1,7 @@
 // Building and drawing the reels' scene.
 #include "games/machines/slot/SlotReelView.h"
 
+#include "archive/names/SlotEntries.h"
 #include "games/machines/slot/SlotLayout.h"
 #include "platform/gl/Texture.h"
 
@@ -23,11 +24,6 @@ constexpr int kReelSlices = 80;
 // adds a sheen that rolls over the reels as they turn.
 constexpr float kReelGlow = 0.92f;
 constexpr float kReelShininess = 10;
-
-std::string SlotEntry(std::string_view file)
-{
-    return "pix\\slot\\" + std::string(file);
-}
 
 Material ReelSurface(std::shared_ptr<Texture> picture)
 {
@@ -53,8 +49,8 @@ TSlotReelView::~TSlotReelView() = default;
 void TSlotReelView::BuildScene()
 {
     auto scene = std::make_unique<Scene>();
-    const auto texture = [this](std::string_view file, TextureAlpha alpha = TextureAlpha::Opaque) {
-        return Texture::FromBitmap(readPicture_(SlotEntry(file)), alpha);
+    const auto texture = [this](std::string_view entry, TextureAlpha alpha = TextureAlpha::Opaque) {
+        return Texture::FromBitmap(readPicture_(entry), alpha);
     };
     scene->Background = Color4::Grey(0);
     scene->AmbientLight = Color4::Grey(0);
@@ -74,23 +70,22 @@ void TSlotReelView::BuildScene()
         Dummy& holder = centre.Add<Dummy>();
         holder.Position = {kReelX[r], 0, 0};
         holder.RollAngle = -90;
-        const std::string n = std::to_string(r + 1);
         for (const bool blurred : {false, true}) {
             CylinderNode& cylinder = holder.Add<CylinderNode>();
             cylinder.Radius = kReelRadius;
             cylinder.Height = kReelWidth;
             cylinder.Slices = kReelSlices;
-            cylinder.Surface = ReelSurface(texture("roll" + n + (blurred ? "m.jpg" : ".jpg")));
+            cylinder.Surface = ReelSurface(texture(SlotReelPicture(static_cast<int>(r) + 1, blurred)));
             (blurred ? reels[r].Blurred : reels[r].Sharp) = &cylinder;
         }
     }
     const auto width = static_cast<float>(kReelViewWidth);
     const auto height = static_cast<float>(kReelViewHeight);
-    const auto strip = texture("prpn.jpg");
+    const auto strip = texture(kSlotSeparatorPicture);
     scene->AddSprite({strip, 79, height / 2, 14, 115, SpriteLayer::InFront});
     scene->AddSprite({strip, 165, height / 2, 14, 115, SpriteLayer::InFront});
-    scene->AddSprite({texture("glass.jpg", TextureAlpha::FromLuminance), width / 2, height / 2, width, height,
-        SpriteLayer::InFront});
+    scene->AddSprite({texture(kSlotGlassPicture, TextureAlpha::FromLuminance), width / 2, height / 2, width,
+        height, SpriteLayer::InFront});
 
     viewer_ = std::make_unique<SceneViewer>(kReelViewWidth, kReelViewHeight, 4);
     scene_ = std::move(scene);

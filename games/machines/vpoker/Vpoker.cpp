@@ -3,6 +3,8 @@
 // nothing; the busy count also holds off the exit button for that long.
 #include "games/machines/vpoker/Vpoker.h"
 
+#include "archive/names/VpokerEntries.h"
+
 #include <algorithm>
 
 namespace korvella
@@ -80,14 +82,12 @@ void TVpoker::StartVideoPoker()
 
     std::string error;
     auto pictures = std::make_unique<TVpokerPictures>();
-    const std::pair<platform::Surface*, std::string_view> entries[]
-        = {{&pictures->LitButtons, "pix\\Vpoker\\btns1.jpg"},
-            {&pictures->PressedButtons, "pix\\Vpoker\\btns2.jpg"},
-            {&pictures->Cards, "pix\\Vpoker\\allcards.bmp"}, {&pictures->HoldMarker, "pix\\Vpoker\\hold.jpg"},
-            {&pictures->PayTable, "pix\\Vpoker\\bets.jpg"}, {&pictures->Digits, "pix\\Vpoker\\digs1.jpg"},
-            {&pictures->CreditPanel, "pix\\Vpoker\\credbon.jpg"},
-            {&pictures->WinLabels, "pix\\Vpoker\\windoubl.jpg"},
-            {&pictures->DrawPrompt, "pix\\Vpoker\\statch.jpg"}};
+    const std::pair<platform::Surface*, std::string_view> entries[] = {
+        {&pictures->LitButtons, kVpokerLitButtonsPicture},
+        {&pictures->PressedButtons, kVpokerPressedButtonsPicture}, {&pictures->Cards, kVpokerCardsPicture},
+        {&pictures->HoldMarker, kVpokerHoldPicture}, {&pictures->PayTable, kVpokerPayTablePicture},
+        {&pictures->Digits, kVpokerDigitsPicture}, {&pictures->CreditPanel, kVpokerCreditPanelPicture},
+        {&pictures->WinLabels, kVpokerWinLabelsPicture}, {&pictures->DrawPrompt, kVpokerDrawPromptPicture}};
     for (const auto& [surface, entry] : entries) {
         if (auto loaded = LoadPicture(host_, entry, error))
             *surface = std::move(*loaded);

@@ -52,8 +52,8 @@ protected:
         selector.FillRect(platform::Bounds(0, 0, 56, 56), platform::MakeColor32(250, 40, 40));
         platform::Bitmap32 mask(56, 56);
         mask.FillRect(platform::Bounds(0, 0, 56, 56), platform::MakeColor32(255, 255, 255));
-        host_.Pictures.insert_or_assign(std::string(kWarChipSelectorPicture), selector);
-        host_.Pictures.insert_or_assign(std::string(kWarChipSelectorMaskPicture), mask);
+        host_.Pictures.insert_or_assign(std::string(kChipRingPicture), selector);
+        host_.Pictures.insert_or_assign(std::string(kChipRingMaskPicture), mask);
         host_.Money = WholeUnits(1000);
     }
 

@@ -1,13 +1,19 @@
-// The names of every sound the screens and games play, as the sound list spells them.
+// The names of every sound the screens and games play, as the sound list ("sounds\sound.ini")
+// spells them, and the archive entries they are stored in.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace korvella::SoundNames
 {
 
 // Numbers spoken; roulette calls the winning number, blackjack a hand's total.
+inline std::string NumberVoice(int n)
+{
+    return "v_" + std::to_string(n);
+}
 inline constexpr std::string_view v_0
     = "v_0",
     v_1 = "v_1", v_2 = "v_2", v_3 = "v_3", v_4 = "v_4", v_5 = "v_5", v_6 = "v_6", v_7 = "v_7", v_8 = "v_8",
@@ -20,6 +26,10 @@ inline constexpr std::string_view v_0
 // 3 blackjack and war, 4 video poker, 5 slot machine.
 inline constexpr std::string_view s_back = "s_back";
 inline constexpr int kMusicLoops = 6;
+inline std::string MusicLoop(int n)
+{
+    return std::string(s_back) + std::to_string(n);
+}
 
 // Announcements.
 inline constexpr std::string_view v_black = "v_black", v_blackjack = "v_blackjack", v_bust = "v_bust",
@@ -54,3 +64,33 @@ inline constexpr std::array<std::string_view, 76> kAll
         e_vproll1, e_vpup, e_vpwin, e_B, e_card, e_cardBack, e_chip, e_chips, e_tit1, e_tit2};
 
 } // namespace korvella::SoundNames
+
+namespace korvella
+{
+
+// The sound list: one "name=file" line per sound.
+inline constexpr std::string_view kSoundListEntry = "sounds\\sound.ini";
+
+// Voices ("v_...") are spoken in each interface language; effects and music are the same in both.
+inline bool IsVoiceSound(std::string_view name)
+{
+    return name.starts_with('v');
+}
+
+// The file the generator stores sound `name` in.
+inline std::string SoundFileName(std::string_view name)
+{
+    return std::string(name) + ".ogg";
+}
+
+// The entry of the sound `name` whose file the list gives as `file`: "sounds\" + ("en\" or "ru\"
+// for a voice) + file.
+inline std::string SoundEntryName(std::string_view name, std::string_view file, bool english)
+{
+    std::string entry = "sounds\\";
+    if (IsVoiceSound(name))
+        entry += english ? "en\\" : "ru\\";
+    return entry + std::string(file);
+}
+
+} // namespace korvella
