@@ -8,6 +8,7 @@
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
 #include "server/SqliteAccountStore.h"
+#include "tests/server/LoopbackGameServer.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
@@ -54,12 +55,7 @@ protected:
 
     void Launch()
     {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server = std::make_unique<Server>(config);
+        server = std::make_unique<Server>(LoopbackServerConfig(dir.Path()));
         const PasswordHasher hasher(PasswordHasher::MinimumCost());
         for (const auto& [name, opening] : accounts_) {
             if (!server->Accounts().FindAccount(name))

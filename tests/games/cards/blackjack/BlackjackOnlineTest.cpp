@@ -3,20 +3,11 @@
 // and at the end of every round the balance the table reckoned itself must be the server's, to the cent.
 #include "games/cards/Chips.h"
 #include "games/cards/blackjack/BlackJack.h"
-#include "games/common/WireAmount.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
+#include "tests/games/LoopbackGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace korvella
 {
@@ -28,47 +19,22 @@ using platform::MouseButton;
 class BlackjackOnlineTest : public ::testing::Test
 {
 protected:
-    // The quiet host with the test's TLS client as its server link.
-    class TLoopbackHost final : public TNullGameHost
+    // The quiet host over the player's line: at the end of every round the server's balance is checked
+    // against the table's own reckoning before it replaces it.
+    class TBlackjackHost final : public testing::TLoopbackHost<TNullGameHost>
     {
     public:
-        explicit TLoopbackHost(BlackjackOnlineTest& test)
+        explicit TBlackjackHost(BlackjackOnlineTest& test)
             : test_(test)
         {
         }
 
-        bool SendCommand(const std::string& command) override
-        {
-            test_.transcript_ += "> " + command + "\n";
-            return test_.client_->SendLine(command);
-        }
-
-        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-        std::string ReadReply() override
-        {
-            for (;;) {
-                auto line = test_.client_->ReadLine();
-                if (!line) {
-                    Lost = true;
-                    return std::string();
-                }
-                test_.transcript_ += "< " + *line + "\n";
-                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                    continue;
-                return *line;
-            }
-        }
-
         Amount GetAccount() override
         {
-            const std::string reply = test_.client_->Ask("account");
-            const auto equals = reply.find('=');
-            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
-            // The table's own reckoning of the round, just before the server's figure replaces it.
-            EXPECT_TRUE(amount.has_value()) << reply;
+            const auto amount = Line->Account();
+            EXPECT_TRUE(amount.has_value());
             EXPECT_EQ(Money, amount.value_or(-1)) << "after round " << test_.rounds_ << ":\n"
-                                                  << test_.transcript_;
-            test_.transcript_.clear();
+                                                  << Line->TakeTranscript();
             ++test_.settled_;
             return amount.value_or(Money);
         }
@@ -77,73 +43,15 @@ protected:
         BlackjackOnlineTest& test_;
     };
 
-    void SetUp() override { CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()}); }
-
-    void TearDown() override
-    {
-        if (server_) {
-            server_->Stop();
-            loop_.join();
-        }
-        if (python_ > 0) {
-            kill(python_, SIGTERM);
-            waitpid(python_, nullptr, 0);
-        }
-    }
-
-    void StartOurServer()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir_.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server_ = std::make_unique<Server>(config);
-        server_->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
-        port_ = server_->Port();
-        loop_ = std::thread([this] { server_->Run(false); });
-    }
-
-    // The Python server prints its port once it listens.
-    bool StartIndependentServer()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        python_ = fork();
-        if (python_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = KORVELLA_INDEPENDENT_SERVER;
-            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
-            const std::string key = ServerFiles {dir_.Path()}.Key().string();
-            execlp(
-                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.empty())
-            return false;
-        port_ = static_cast<std::uint16_t>(std::stoi(line));
-        return true;
-    }
-
     std::unique_ptr<TBlackJack> Connect()
     {
         std::string error;
-        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client_) << error;
-        if (!client_)
+        auto client = server_.LogIn("ann", error);
+        EXPECT_TRUE(client) << error;
+        if (!client)
             return nullptr;
-        EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
-
-        host_ = std::make_unique<TLoopbackHost>(*this);
+        host_ = std::make_unique<TBlackjackHost>(*this);
+        host_->Connect(std::move(client));
         testing::SetUpQuietHost(*host_, screen_, background_);
         host_->Money = WholeUnits(1000);
         return std::make_unique<TBlackJack>(*host_);
@@ -191,21 +99,15 @@ protected:
 
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
-    TempDir dir_;
-    std::unique_ptr<Server> server_;
-    std::thread loop_;
-    pid_t python_ = 0;
-    std::uint16_t port_ = 0;
-    std::unique_ptr<TlsTestClient> client_;
-    std::unique_ptr<TLoopbackHost> host_;
+    LoopbackGameServer server_;
+    std::unique_ptr<TBlackjackHost> host_;
     int rounds_ = 0;
     int settled_ = 0;
-    std::string transcript_;
 };
 
 TEST_F(BlackjackOnlineTest, TableAndOurServerAgreeOnEveryRound)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", WholeUnits(1000)}});
     auto game = Connect();
     ASSERT_TRUE(game);
     game->EnterBlackjack();
@@ -215,7 +117,7 @@ TEST_F(BlackjackOnlineTest, TableAndOurServerAgreeOnEveryRound)
 
 TEST_F(BlackjackOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
 {
-    ASSERT_TRUE(StartIndependentServer());
+    ASSERT_TRUE(server_.StartIndependent(KORVELLA_INDEPENDENT_SERVER));
     auto game = Connect();
     ASSERT_TRUE(game);
     game->EnterBlackjack();

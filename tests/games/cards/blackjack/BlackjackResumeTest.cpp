@@ -4,8 +4,8 @@
 #include "base/Globals.h"
 #include "games/cards/Chips.h"
 #include "games/cards/blackjack/BlackJack.h"
+#include "tests/games/InetGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +20,19 @@ using platform::MouseButton;
 class BlackjackResumeFixture : public ::testing::Test
 {
 protected:
-    // The quiet host with the client's own connection as its server link.
-    class TConnectionHost final : public TNullGameHost
+    // The quiet host over the client's own connection.
+    class TConnectionHost final : public TInetHost<TNullGameHost>
     {
     public:
         explicit TConnectionHost(BlackjackResumeFixture& test)
-            : test_(test)
+            : TInetHost(test.inet_)
+            , test_(test)
         {
         }
 
-        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
-        std::string ReadReply() override { return test_.inet_->ReadReply(); }
-        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
         Amount GetAccount() override
         {
-            const Amount amount = test_.inet_->GetAccount();
+            const Amount amount = Inet().GetAccount();
             // The table's own reckoning of the round, just before the server's figure replaces it.
             EXPECT_EQ(Money, amount) << "the table reckoned otherwise than the server";
             ++test_.settled_;
@@ -51,12 +49,7 @@ protected:
 
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
-        InetSettings settings;
-        settings.Host = "localhost";
-        settings.Port = server_.Port();
-        settings.CaBundle = server_.CaFile();
-        settings.ConnectTimeout = 10000;
-        inet_ = std::make_unique<TInet>(settings);
+        inet_ = LoopbackInet(server_.Port(), server_.CaFile());
         game_ = std::make_unique<TBlackJack>(host_);
     }
 
@@ -67,24 +60,7 @@ protected:
     }
 
     // What the login page sends once connected; returns the balance the server reports.
-    Amount LogIn()
-    {
-        EXPECT_TRUE(PumpUntil([&] { return inet_->State() == InetState::Connected; }, 20s))
-            << inet_->LastError();
-        EXPECT_TRUE(inet_->SendCommand("mybuild=" + std::to_string(ClientBuild)));
-        EXPECT_TRUE(Ask("login=ann:pw-ann").starts_with("0:"));
-        EXPECT_EQ(Ask("uname"), "0:ann");
-        EXPECT_EQ(Ask("lastbuild"), "0:" + std::to_string(ClientBuild));
-        const Amount amount = inet_->GetAccount();
-        EXPECT_FALSE(inet_->ReplyLost());
-        return amount;
-    }
-
-    std::string Ask(const std::string& command)
-    {
-        EXPECT_TRUE(inet_->SendCommand(command));
-        return inet_->ReadReply();
-    }
+    Amount LogIn() { return LogInAsTheLoginPage(*inet_, "ann"); }
 
     void Press(int button) { PressButton(*game_, button); }
 

@@ -5,20 +5,11 @@
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"
-#include "games/common/WireAmount.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
+#include "tests/games/LoopbackGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace korvella
 {
@@ -32,101 +23,22 @@ enum Button { kNewGame = 1, kRebet = 2, kDeal = 3, kExchange = 4, kFold = 5, kCa
 class CaribbeanOnlineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testing::SetUpQuietHost(host_, screen_, background_);
-        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
-    }
+    void SetUp() override { testing::SetUpQuietHost(host_, screen_, background_); }
 
-    void TearDown() override
-    {
-        client_.reset();
-        if (server_) {
-            server_->Stop();
-            loop_.join();
-        }
-        if (python_ > 0) {
-            kill(python_, SIGTERM);
-            waitpid(python_, nullptr, 0);
-        }
-    }
-
-    void StartOurServer()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir_.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server_ = std::make_unique<Server>(config);
-        server_->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(5000));
-        port_ = server_->Port();
-        loop_ = std::thread([this] { server_->Run(false); });
-    }
-
-    // The Python server prints its port once it listens.
-    bool StartIndependentServer()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        python_ = fork();
-        if (python_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = KORVELLA_INDEPENDENT_SERVER;
-            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
-            const std::string key = ServerFiles {dir_.Path()}.Key().string();
-            execlp(
-                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.empty())
-            return false;
-        port_ = static_cast<std::uint16_t>(std::stoi(line));
-        return true;
-    }
-
-    // The quiet host over the TLS client: commands and replies go over the wire, and the server's balance
-    // is checked against the table's own reckoning before it replaces it.
-    struct TLoopbackHost : TNullGameHost {
-        explicit TLoopbackHost(CaribbeanOnlineTest& test)
+    // The quiet host over the player's line: the server's balance is checked against the table's own
+    // reckoning before it replaces it.
+    struct TCaribbeanHost : testing::TLoopbackHost<TNullGameHost> {
+        explicit TCaribbeanHost(CaribbeanOnlineTest& test)
             : Test(test)
         {
         }
-        bool SendCommand(const std::string& command) override
-        {
-            Test.transcript_ += "> " + command + "\n";
-            return Test.client_ && Test.client_->SendLine(command);
-        }
-        std::string ReadReply() override
-        {
-            auto line = Test.client_ ? Test.client_->ReadLine() : std::nullopt;
-            if (!line) {
-                Test.lost_ = true;
-                return std::string();
-            }
-            Test.transcript_ += "< " + *line + "\n";
-            return *line;
-        }
-        bool ReplyLost() override { return Test.lost_; }
         Amount GetAccount() override
         {
-            const std::string reply = Test.client_->Ask("account");
-            const auto equals = reply.find('=');
-            const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
+            const auto amount = Line->Account();
             // The table's own reckoning of the round, just before the server's figure replaces it.
-            EXPECT_TRUE(amount.has_value()) << reply;
+            EXPECT_TRUE(amount.has_value());
             EXPECT_EQ(Test.balance_, amount.value_or(-1)) << "after round " << Test.rounds_ << ":\n"
-                                                          << Test.transcript_;
-            Test.transcript_.clear();
+                                                          << Line->TakeTranscript();
             ++Test.settled_;
             return amount.value_or(Test.balance_);
         }
@@ -140,15 +52,15 @@ protected:
     std::unique_ptr<TCPoker> Connect()
     {
         std::string error;
-        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client_) << error;
-        if (!client_)
+        auto client = server_.LogIn("ann", error);
+        EXPECT_TRUE(client) << error;
+        if (!client)
             return nullptr;
-        EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
-        lost_ = false;
-
+        host_.Connect(std::move(client));
         return std::make_unique<TCPoker>(host_, std::make_unique<TSeededRandom>(3));
     }
+
+    std::string Transcript() const { return host_.Line ? host_.Line->Transcript() : std::string(); }
 
     static void Press(TCPoker& game, int button)
     {
@@ -209,16 +121,16 @@ protected:
                 Press(game, kNewGame);
             Bet(game, random);
             Press(game, kDeal);
-            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << Transcript();
             Exchanges(game, random);
-            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(game.Phase(), CaribbeanPhase::Playing) << "round " << rounds_ << ":\n" << Transcript();
             if (random() % 4 == 0) {
                 Press(game, kFold);
                 ++folds;
             } else {
                 Press(game, kCall);
             }
-            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << Transcript();
             ASSERT_EQ(game.Phase(), CaribbeanPhase::Settled) << "round " << rounds_;
         }
         EXPECT_EQ(settled_ + folds, count);
@@ -227,39 +139,32 @@ protected:
 
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
-    TLoopbackHost host_ {*this};
-    TempDir dir_;
-    std::unique_ptr<Server> server_;
-    std::thread loop_;
-    pid_t python_ = 0;
-    std::uint16_t port_ = 0;
-    std::unique_ptr<TlsTestClient> client_;
-    bool lost_ = false;
+    LoopbackGameServer server_;
+    TCaribbeanHost host_ {*this};
     int left_ = 0;
     int rounds_ = 0;
     int settled_ = 0;
     Amount balance_ = WholeUnits(5000);
-    std::string transcript_;
 };
 
 TEST_F(CaribbeanOnlineTest, TableAndOurServerAgreeOnEveryRound)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", WholeUnits(5000)}});
     auto game = Connect();
     ASSERT_TRUE(game);
     game->EnterCaribbean();
     ASSERT_TRUE(game->Table().Online);
     PlayRounds(*game, 40);
     game->LeaveCaribbean();
-    client_.reset();
-    const auto account = server_->Accounts().FindAccount("ann");
-    ASSERT_TRUE(account);
-    EXPECT_EQ(server_->Accounts().LedgerTotal(account->Id), account->Balance);
+    host_.Line.reset();
+    server_.StopOurs();
+    std::string error;
+    EXPECT_TRUE(server_.LedgerAddsUp("ann", error)) << error;
 }
 
 TEST_F(CaribbeanOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
 {
-    ASSERT_TRUE(StartIndependentServer());
+    ASSERT_TRUE(server_.StartIndependent(KORVELLA_INDEPENDENT_SERVER));
     auto game = Connect();
     ASSERT_TRUE(game);
     game->EnterCaribbean();
@@ -270,7 +175,7 @@ TEST_F(CaribbeanOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
 
 TEST_F(CaribbeanOnlineTest, RoundCutOffByADroppedConnectionIsResumedOnTheNextEntry)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", WholeUnits(5000)}});
     auto game = Connect();
     ASSERT_TRUE(game);
     game->EnterCaribbean();
@@ -283,7 +188,7 @@ TEST_F(CaribbeanOnlineTest, RoundCutOffByADroppedConnectionIsResumedOnTheNextEnt
     const TCaribbeanHand dealt = game->PlayerCards();
     const TCardValue up = game->DealerCards()[0];
     // The connection drops: the next decision finds no one and the table is left.
-    client_->Abandon();
+    host_.Line->Client().Abandon();
     Press(*game, kCall);
     EXPECT_EQ(left_, 1);
     EXPECT_FALSE(game->Table().Entered());

@@ -6,8 +6,8 @@
 #include "games/cards/Chips.h"
 #include "games/cards/TableLayout.h"
 #include "games/cards/caribbean/CPoker.h"
+#include "tests/games/InetGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +24,19 @@ enum Button { kNewGame = 1, kRebet = 2, kDeal = 3, kExchange = 4, kFold = 5, kCa
 class CaribbeanResumeTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    // The quiet host with the client's own connection as its server link.
-    class TConnectionHost final : public TNullGameHost
+    // The quiet host over the client's own connection.
+    class TConnectionHost final : public TInetHost<TNullGameHost>
     {
     public:
         explicit TConnectionHost(CaribbeanResumeTest& test)
-            : test_(test)
+            : TInetHost(test.inet_)
+            , test_(test)
         {
         }
 
-        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
-        std::string ReadReply() override { return test_.inet_->ReadReply(); }
-        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
         Amount GetAccount() override
         {
-            const Amount amount = test_.inet_->GetAccount();
+            const Amount amount = Inet().GetAccount();
             EXPECT_EQ(test_.balance_, amount) << "the table reckoned otherwise than the server";
             ++test_.settled_;
             return amount;
@@ -56,12 +54,7 @@ protected:
         SetUpQuietHost(host_, screen_, background_);
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
-        InetSettings settings;
-        settings.Host = "localhost";
-        settings.Port = server_.Port();
-        settings.CaBundle = server_.CaFile();
-        settings.ConnectTimeout = 10000;
-        inet_ = std::make_unique<TInet>(settings);
+        inet_ = LoopbackInet(server_.Port(), server_.CaFile());
         game_ = std::make_unique<TCPoker>(host_);
     }
 
@@ -71,24 +64,7 @@ protected:
         inet_.reset();
     }
 
-    Amount LogIn()
-    {
-        EXPECT_TRUE(PumpUntil([&] { return inet_->State() == InetState::Connected; }, 20s))
-            << inet_->LastError();
-        EXPECT_TRUE(inet_->SendCommand("mybuild=" + std::to_string(ClientBuild)));
-        EXPECT_TRUE(Ask("login=ann:pw-ann").starts_with("0:"));
-        EXPECT_EQ(Ask("uname"), "0:ann");
-        EXPECT_EQ(Ask("lastbuild"), "0:" + std::to_string(ClientBuild));
-        const Amount amount = inet_->GetAccount();
-        EXPECT_FALSE(inet_->ReplyLost());
-        return amount;
-    }
-
-    std::string Ask(const std::string& command)
-    {
-        EXPECT_TRUE(inet_->SendCommand(command));
-        return inet_->ReadReply();
-    }
+    Amount LogIn() { return LogInAsTheLoginPage(*inet_, "ann"); }
 
     void Press(int button)
     {

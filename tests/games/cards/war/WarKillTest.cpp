@@ -6,8 +6,8 @@
 #include "games/cards/war/War.h"
 #include "server/ServerFiles.h"
 #include "server/SqliteAccountStore.h"
+#include "tests/games/InetGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/net/InetTestFixture.h"
 #include "tests/net/ServerProgram.h"
 
 #include <filesystem>
@@ -25,22 +25,20 @@ enum Button { kWar = 1, kDeal = 2, kSurrender = 3, kNewGame = 4 };
 class WarKillTest : public ::testing::Test
 {
 protected:
-    // The quiet host with the client's own connection as its server link.
-    class TConnectionHost final : public TNullGameHost
+    // The quiet host over the client's own connection.
+    class TConnectionHost final : public TInetHost<TNullGameHost>
     {
     public:
         explicit TConnectionHost(WarKillTest& test)
-            : test_(test)
+            : TInetHost(test.inet_)
+            , test_(test)
         {
         }
 
-        bool SendCommand(const std::string& command) override { return test_.inet_->SendCommand(command); }
-        std::string ReadReply() override { return test_.inet_->ReadReply(); }
-        bool ReplyLost() override { return test_.inet_->ReplyLost(); }
         Amount GetAccount() override
         {
-            const Amount amount = test_.inet_->GetAccount();
-            if (!test_.inet_->ReplyLost())
+            const Amount amount = Inet().GetAccount();
+            if (!Inet().ReplyLost())
                 ++test_.queries_;
             return amount;
         }
@@ -58,12 +56,7 @@ protected:
         host_.Pictures = TablePictures(WarLayout());
         ASSERT_TRUE(server_.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server_.Start()) << server_.Output();
-        InetSettings settings;
-        settings.Host = "localhost";
-        settings.Port = server_.Port();
-        settings.CaBundle = server_.CaFile();
-        settings.ConnectTimeout = 10000;
-        inet_ = std::make_unique<TInet>(settings);
+        inet_ = LoopbackInet(server_.Port(), server_.CaFile());
         game_ = std::make_unique<TWar>(host_);
     }
 
@@ -73,16 +66,7 @@ protected:
         inet_.reset();
     }
 
-    Amount LogIn()
-    {
-        EXPECT_TRUE(PumpUntil([&] { return inet_->State() == InetState::Connected; }, 20s))
-            << inet_->LastError();
-        EXPECT_TRUE(inet_->SendCommand("login=ann:pw-ann"));
-        EXPECT_TRUE(inet_->ReadReply().starts_with("0:"));
-        const Amount amount = inet_->GetAccount();
-        EXPECT_FALSE(inet_->ReplyLost());
-        return amount;
-    }
+    Amount LogIn() { return LogInAsTheLoginPage(*inet_, "ann"); }
 
     void Press(int button)
     {

@@ -5,19 +5,13 @@
 #include "games/cards/Chips.h"
 #include "games/cards/war/War.h"
 #include "games/common/WireAmount.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
+#include "tests/games/LoopbackGameHost.h"
 #include "tests/games/cards/blackjack/BlackjackTestKit.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
 
-#include <csignal>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace korvella
 {
@@ -40,124 +34,47 @@ protected:
     {
         testing::SetUpQuietHost(host_, screen_, background_);
         host_.Pictures = testing::TablePictures(WarLayout());
-        CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()});
     }
 
     void TearDown() override
     {
         game_.reset();
-        client_.reset();
-        if (server_) {
-            server_->Stop();
-            loop_.join();
-            // Every stake and payout went through the ledger.
-            const auto account = server_->Accounts().FindAccount("ann");
-            ASSERT_TRUE(account);
-            EXPECT_EQ(server_->Accounts().LedgerTotal(account->Id), account->Balance);
-        }
-        if (python_ > 0) {
-            kill(python_, SIGTERM);
-            waitpid(python_, nullptr, 0);
-        }
+        host_.Line.reset();
+        if (!server_.Ours())
+            return;
+        // Every stake and payout went through the ledger.
+        server_.StopOurs();
+        std::string error;
+        EXPECT_TRUE(server_.LedgerAddsUp("ann", error)) << error;
     }
 
-    void StartOurServer()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir_.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server_ = std::make_unique<Server>(config);
-        server_->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), kStartingBalance);
-        port_ = server_->Port();
-        loop_ = std::thread([this] { server_->Run(false); });
-    }
+    std::optional<Amount> ServerBalance() { return host_.Line->Account(); }
+    std::string Transcript() const { return host_.Line ? host_.Line->Transcript() : std::string(); }
 
-    // The Python server prints its port once it listens.
-    bool StartIndependentServer()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        python_ = fork();
-        if (python_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = KORVELLA_INDEPENDENT_SERVER;
-            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
-            const std::string key = ServerFiles {dir_.Path()}.Key().string();
-            execlp(
-                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.empty())
-            return false;
-        port_ = static_cast<std::uint16_t>(std::stoi(line));
-        return true;
-    }
-
-    std::optional<Amount> ServerBalance()
-    {
-        const std::string reply = client_->Ask("account");
-        const auto equals = reply.find('=');
-        return ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
-    }
-
-    // The quiet host over the TLS client: commands and replies go over the wire, and at the end of every
-    // round the server's balance is checked against the table's own reckoning before it replaces it.
-    struct TLoopbackHost : TNullGameHost {
-        explicit TLoopbackHost(WarOnlineTest& test)
+    // The quiet host over the player's line: at the end of every round the server's balance is checked
+    // against the table's own reckoning before it replaces it.
+    struct TWarHost : testing::TLoopbackHost<TNullGameHost> {
+        explicit TWarHost(WarOnlineTest& test)
             : Test(test)
         {
         }
-        bool SendCommand(const std::string& command) override
-        {
-            Test.transcript_ += "> " + command + "\n";
-            const bool sent = Test.client_->SendLine(command);
-            Test.lost_ = Test.lost_ || !sent;
-            return sent;
-        }
-        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-        std::string ReadReply() override
-        {
-            for (;;) {
-                auto line = Test.client_->ReadLine();
-                if (!line) {
-                    Test.lost_ = true;
-                    return std::string();
-                }
-                Test.transcript_ += "< " + *line + "\n";
-                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                    continue;
-                return *line;
-            }
-        }
-        bool ReplyLost() override { return Test.lost_; }
         Amount GetAccount() override
         {
-            if (Test.lost_)
+            if (Lost)
                 return Test.balance_;
-            const auto amount = Test.ServerBalance();
+            const auto amount = Line->Account();
             EXPECT_TRUE(amount.has_value());
             // At the end of a round the table's reckoning is its balance and the results on the table.
             auto& game = Test.game_;
             if (game && game->Phase() == TWarPhase::RoundOver && !game->ResultsPaid()) {
                 EXPECT_EQ(Test.balance_ + WarStake(game->OnTable()), amount.value_or(-1))
                     << "after round " << Test.rounds_ << ":\n"
-                    << Test.transcript_;
+                    << Line->Transcript();
                 ++Test.settled_;
             }
-            Test.transcript_.clear();
+            Line->TakeTranscript();
             if (!amount)
-                Test.lost_ = true;
+                Lost = true;
             return amount.value_or(Test.balance_);
         }
         Amount Balance() override { return Test.balance_; }
@@ -170,11 +87,9 @@ protected:
     void Connect()
     {
         std::string error;
-        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
-        ASSERT_TRUE(client_) << error;
-        ASSERT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
-        lost_ = false;
-
+        auto client = server_.LogIn("ann", error);
+        ASSERT_TRUE(client) << error;
+        host_.Connect(std::move(client));
         game_ = std::make_unique<TWar>(host_);
     }
 
@@ -223,12 +138,12 @@ protected:
             }
             ASSERT_TRUE(Enabled(kDeal)) << "round " << rounds_ << ", balance " << FormatAmountText(balance_)
                                         << ", left " << left_ << ":\n"
-                                        << transcript_;
+                                        << Transcript();
             Press(kDeal);
             for (int step = 0; step < kWarBoxes && game_->Phase() == TWarPhase::WarDecisions && left_ == 0;
                  ++step)
                 Press(random() % 2 == 0 ? kWar : kSurrender);
-            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << transcript_;
+            ASSERT_EQ(left_, 0) << "the table was left in round " << rounds_ << ":\n" << Transcript();
             ASSERT_EQ(game_->Phase(), TWarPhase::RoundOver) << "round " << rounds_;
         }
         EXPECT_EQ(settled_, count);
@@ -236,25 +151,18 @@ protected:
 
     platform::Surface screen_ {800, 600};
     platform::Surface background_ {800, 600};
-    TLoopbackHost host_ {*this};
-    TempDir dir_;
-    std::unique_ptr<Server> server_;
-    std::thread loop_;
-    pid_t python_ = 0;
-    std::uint16_t port_ = 0;
-    std::unique_ptr<TlsTestClient> client_;
+    LoopbackGameServer server_;
+    TWarHost host_ {*this};
     std::unique_ptr<TWar> game_;
-    bool lost_ = false;
     int left_ = 0;
     int rounds_ = 0;
     int settled_ = 0;
     Amount balance_ = kStartingBalance;
-    std::string transcript_;
 };
 
 TEST_F(WarOnlineTest, TableAndOurServerAgreeOnEveryRound)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", kStartingBalance}});
     Connect();
     game_->EnterWar();
     PlayRounds(80);
@@ -264,7 +172,7 @@ TEST_F(WarOnlineTest, TableAndOurServerAgreeOnEveryRound)
 
 TEST_F(WarOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
 {
-    ASSERT_TRUE(StartIndependentServer());
+    ASSERT_TRUE(server_.StartIndependent(KORVELLA_INDEPENDENT_SERVER));
     Connect();
     game_->EnterWar();
     PlayRounds(80);
@@ -274,7 +182,7 @@ TEST_F(WarOnlineTest, TableAndTheIndependentServerAgreeOnEveryRound)
 
 TEST_F(WarOnlineTest, LeavingInEveryPhaseLeavesTheServersBalanceShown)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", kStartingBalance}});
     std::mt19937 random(7);
     // Betting: the bets were never sent; what is shown is the server's untouched balance.
     Connect();
@@ -313,14 +221,14 @@ TEST_F(WarOnlineTest, LeavingInEveryPhaseLeavesTheServersBalanceShown)
         EXPECT_TRUE(game_->Busy());
         TWarRound round = game_->Round();
         const Amount expected = balance_ + round.SurrenderAll() + round.OnTable();
-        client_->Abandon();
+        host_.Line->Client().Abandon();
         Press(kSurrender);
         EXPECT_EQ(left_, 1);
         EXPECT_FALSE(game_->Table().Entered());
         std::string error;
-        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
-        ASSERT_TRUE(client_) << error;
-        ASSERT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
+        auto client = server_.LogIn("ann", error);
+        ASSERT_TRUE(client) << error;
+        host_.Connect(std::move(client));
         for (int tries = 0; tries < 100 && ServerBalance() != expected; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(ServerBalance(), expected);

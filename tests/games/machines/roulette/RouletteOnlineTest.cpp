@@ -2,21 +2,12 @@
 // independent one written in Python from the game's description. Spins are played by clicks with random
 // bets; after every spin the winnings are collected and the balance the table reckoned itself must be the
 // server's, to the cent, and the ledger must add up to it. Offline the same play keeps its own books.
-#include "games/common/WireAmount.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
+#include "tests/games/LoopbackGameHost.h"
 #include "tests/games/machines/roulette/RouletteTestKit.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
 
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace korvella
 {
@@ -25,120 +16,28 @@ namespace
 
 using testing::TRouletteTableTest;
 
-std::optional<Amount> AccountFigure(const std::string& reply)
-{
-    const auto equals = reply.find('=');
-    return ParseAmountText(
-        equals == std::string::npos ? std::string_view() : std::string_view(reply).substr(equals + 1));
-}
-
 class RouletteOnlineTest : public TRouletteTableTest
 {
 protected:
-    // The test host with the test's TLS client as its server link.
-    class TLoopbackHost final : public testing::TRouletteTestHost
+    // The test host over the player's line.
+    class TLoopbackRouletteHost final : public testing::TLoopbackHost<testing::TRouletteTestHost>
     {
     public:
-        explicit TLoopbackHost(RouletteOnlineTest& test)
-            : test_(test)
-        {
-        }
-        bool SendCommand(const std::string& command) override
-        {
-            Sent.push_back(command);
-            return test_.client_->SendLine(command);
-        }
-        // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-        std::string ReadReply() override
-        {
-            for (;;) {
-                auto line = test_.client_->ReadLine();
-                if (!line) {
-                    Lost = true;
-                    return std::string();
-                }
-                if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                    continue;
-                return *line;
-            }
-        }
-        Amount GetAccount() override { return AccountFigure(test_.client_->Ask("account")).value_or(0); }
-
-    private:
-        RouletteOnlineTest& test_;
+        Amount GetAccount() override { return Line->Account().value_or(0); }
     };
 
-    void SetUp() override { CertificateAuthority::CreateLocal(ServerFiles {dir_.Path()}); }
-
-    void TearDown() override
-    {
-        if (server_) {
-            server_->Stop();
-            loop_.join();
-            server_.reset();
-        }
-        if (python_ > 0) {
-            kill(python_, SIGTERM);
-            waitpid(python_, nullptr, 0);
-        }
-    }
-
-    void StartOurServer()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir_.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server_ = std::make_unique<Server>(config);
-        server_->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
-        port_ = server_->Port();
-        loop_ = std::thread([this] { server_->Run(false); });
-    }
-
-    // The Python server prints its port once it listens.
-    bool StartIndependentServer()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        python_ = fork();
-        if (python_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = KORVELLA_INDEPENDENT_SERVER;
-            const std::string cert = ServerFiles {dir_.Path()}.Certificate().string();
-            const std::string key = ServerFiles {dir_.Path()}.Key().string();
-            const std::string drawn = DrawnFile().string();
-            execlp("python3", "python3", script.c_str(), cert.c_str(), key.c_str(), drawn.c_str(),
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.empty())
-            return false;
-        port_ = static_cast<std::uint16_t>(std::stoi(line));
-        return true;
-    }
-
-    std::filesystem::path DrawnFile() const { return dir_.Path() / "drawn.txt"; }
+    std::filesystem::path DrawnFile() const { return server_.Folder() / "drawn.txt"; }
 
     // Logs in and puts the loopback host in the table's place.
     bool Connect()
     {
         std::string error;
-        client_ = TlsTestClient::Connect(port_, (dir_.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client_) << error;
-        if (!client_)
+        auto client = server_.LogIn("ann", error);
+        EXPECT_TRUE(client) << error;
+        if (!client)
             return false;
-        EXPECT_EQ(client_->Ask("login=ann:pw-ann"), "0:Welcome");
-        loopback_ = std::make_unique<TLoopbackHost>(*this);
+        loopback_ = std::make_unique<TLoopbackRouletteHost>();
+        loopback_->Connect(std::move(client));
         loopback_->Screen = &screen;
         loopback_->BackgroundSurface = &tableBackground;
         loopback_->Online = true;
@@ -201,7 +100,7 @@ protected:
             // Choosing a chip collects the winnings; the table is then empty and its balance complete.
             SelectChipOn(game, 1);
             EXPECT_EQ(game.Board().Total(), 0);
-            const auto server = AccountFigure(client_->Ask("account"));
+            const auto server = loopback_->Line->Account();
             ASSERT_TRUE(server);
             ASSERT_EQ(loopback_->Money, *server) << "after spin " << spin << " on " << wheel.Spins.back();
         }
@@ -210,31 +109,27 @@ protected:
         EXPECT_EQ(loopback_->Sent.back(), "exit");
     }
 
-    TempDir dir_;
-    std::unique_ptr<Server> server_;
-    std::thread loop_;
-    pid_t python_ = 0;
-    std::uint16_t port_ = 0;
-    std::unique_ptr<TlsTestClient> client_;
-    std::unique_ptr<TLoopbackHost> loopback_;
+    LoopbackGameServer server_;
+    std::unique_ptr<TLoopbackRouletteHost> loopback_;
     std::unique_ptr<TRoulette> game_;
 };
 
 TEST_F(RouletteOnlineTest, TableAndOurServerAgreeOnEverySpin)
 {
-    StartOurServer();
+    server_.StartOurs({{"ann", WholeUnits(1000)}});
     ASSERT_TRUE(Connect());
     PlaySpins(60);
     // Every stake and win went through the ledger.
-    const auto account = server_->Accounts().FindAccount("ann");
+    const auto account = server_.Ours()->Accounts().FindAccount("ann");
     ASSERT_TRUE(account);
-    EXPECT_EQ(server_->Accounts().LedgerTotal(account->Id), account->Balance);
+    std::string error;
+    EXPECT_TRUE(server_.LedgerAddsUp("ann", error)) << error;
     EXPECT_EQ(account->Balance, loopback_->Money);
 }
 
 TEST_F(RouletteOnlineTest, TableAndTheIndependentServerAgreeOnEverySpin)
 {
-    ASSERT_TRUE(StartIndependentServer());
+    ASSERT_TRUE(server_.StartIndependent(KORVELLA_INDEPENDENT_SERVER, {DrawnFile().string()}));
     ASSERT_TRUE(Connect());
     PlaySpins(60);
     // The wheel landed on exactly the numbers the server drew.

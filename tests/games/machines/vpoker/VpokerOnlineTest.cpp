@@ -4,22 +4,13 @@
 // the machine's balance equals the server's, and the server's account equals its ledger.
 #include "VpokerCards.h"
 #include "VpokerTestKit.h"
-#include "games/common/WireAmount.h"
 #include "games/machines/vpoker/Vpoker.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
 #include "server/VpokerCommands.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
+#include "tests/games/LoopbackGameHost.h"
 
-#include <csignal>
 #include <deque>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace korvella::testing
 {
@@ -28,45 +19,20 @@ namespace
 
 using B = TVpokerButton;
 
-// The quiet host with its server link over a TLS connection.
-class TTlsHost : public TNullGameHost
+// The quiet host over the player's line.
+class TTlsHost : public TLoopbackHost<TNullGameHost>
 {
 public:
-    using TNullGameHost::TNullGameHost;
-
-    bool SendCommand(const std::string& command) override
-    {
-        Sent.push_back(command);
-        return Client && Client->SendLine(command);
-    }
-    // What the reply buffer does: a "0:CH=" line of one character and an "<END>" line are dropped.
-    std::string ReadReply() override
-    {
-        for (;;) {
-            auto line = Client ? Client->ReadLine() : std::nullopt;
-            if (!line) {
-                Lost = true;
-                return {};
-            }
-            if ((line->starts_with("0:CH=") && line->size() == 6) || *line == "<END>")
-                continue;
-            return *line;
-        }
-    }
     Amount GetAccount() override
     {
-        SendCommand("account");
-        const std::string reply = ReadReply();
-        const auto equals = reply.find('=');
-        const auto amount = ParseAmountText(equals == std::string::npos ? "" : reply.substr(equals + 1));
-        EXPECT_TRUE(amount) << reply;
+        const auto amount = Line->Account();
+        EXPECT_TRUE(amount);
         // The machine's own reckoning, just before the server's figure replaces it.
         EXPECT_EQ(Money, amount.value_or(-1)) << "the machine reckoned otherwise than the server";
         ++Settled;
         return amount.value_or(Money);
     }
 
-    std::unique_ptr<TlsTestClient> Client;
     int Settled = 0;
 };
 
@@ -75,7 +41,6 @@ class VpokerOnlineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
         host.Screen = &screen;
         host.BackgroundSurface = &background;
         host.Pictures = VpokerPictures();
@@ -85,81 +50,37 @@ protected:
     void TearDown() override
     {
         machine.reset();
-        host.Client.reset();
-        if (server) {
-            server->Stop();
-            loop.join();
-            const auto account = server->Accounts().FindAccount("ann");
-            ASSERT_TRUE(account);
-            EXPECT_EQ(server->Accounts().LedgerTotal(account->Id), account->Balance) << "account and ledger";
-            server.reset();
-        }
-        if (python > 0) {
-            kill(python, SIGTERM);
-            waitpid(python, nullptr, 0);
-        }
+        host.Line.reset();
+        if (!server.Ours())
+            return;
+        server.StopOurs();
+        std::string error;
+        EXPECT_TRUE(server.LedgerAddsUp("ann", error)) << "account and ledger: " << error;
     }
 
     void StartOurServer(std::deque<TVpokerDeck> stacked)
     {
         decks = std::move(stacked);
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        server = std::make_unique<Server>(config);
-        services.emplace(VpokerServices {server->Accounts(), {}, [this] {
-                                             EXPECT_FALSE(decks.empty()) << "more decks dealt than stacked";
-                                             const TVpokerDeck deck
-                                                 = decks.empty() ? Stacked("") : decks.front();
-                                             if (!decks.empty())
-                                                 decks.pop_front();
-                                             return deck;
-                                         }});
-        RegisterVpoker(server->Dispatcher(), *services);
-        server->Accounts().CreateAccount(
-            "ann", PasswordHasher(PasswordHasher::MinimumCost()).Hash("pw-ann"), WholeUnits(1000));
-        port = server->Port();
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    // The Python server prints its port once it listens.
-    bool StartIndependentServer()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        python = fork();
-        if (python == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = KORVELLA_INDEPENDENT_SERVER;
-            const std::string cert = ServerFiles {dir.Path()}.Certificate().string();
-            const std::string key = ServerFiles {dir.Path()}.Key().string();
-            execlp(
-                "python3", "python3", script.c_str(), cert.c_str(), key.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.empty())
-            return false;
-        port = static_cast<std::uint16_t>(std::stoi(line));
-        return true;
+        server.StartOurs({{"ann", WholeUnits(1000)}}, [this](Server& ours) {
+            services.emplace(
+                VpokerServices {ours.Accounts(), {}, [this] {
+                                    EXPECT_FALSE(decks.empty()) << "more decks dealt than stacked";
+                                    const TVpokerDeck deck = decks.empty() ? Stacked("") : decks.front();
+                                    if (!decks.empty())
+                                        decks.pop_front();
+                                    return deck;
+                                }});
+            RegisterVpoker(ours.Dispatcher(), *services);
+        });
     }
 
     // Logs in and enters the machine with the server's balance on display.
     void Enter()
     {
         std::string error;
-        host.Client = TlsTestClient::Connect(port, (dir.Path() / "ca.pem").string(), "localhost", &error);
-        ASSERT_TRUE(host.Client) << error;
-        ASSERT_EQ(host.Client->Ask("login=ann:pw-ann"), "0:Welcome");
+        auto client = server.LogIn("ann", error);
+        ASSERT_TRUE(client) << error;
+        host.Connect(std::move(client));
         host.Money = WholeUnits(1000);
         machine = std::make_unique<TVpoker>(host);
         machine->StartVideoPoker();
@@ -169,16 +90,13 @@ protected:
 
     void Deal() { Click(*machine, B::Deal); }
 
-    TempDir dir;
+    // The stacked decks outlive the server whose vpoker deals from them.
+    std::deque<TVpokerDeck> decks;
+    std::optional<VpokerServices> services;
+    LoopbackGameServer server;
     platform::Surface screen {800, 600};
     platform::Surface background {800, 600};
     TTlsHost host;
-    std::deque<TVpokerDeck> decks;
-    std::optional<VpokerServices> services;
-    std::unique_ptr<Server> server;
-    std::thread loop;
-    std::uint16_t port = 0;
-    pid_t python = 0;
     std::unique_ptr<TVpoker> machine;
 };
 
@@ -230,7 +148,7 @@ TEST_F(VpokerOnlineTest, HandsAgainstOurServerFromStackedDecks)
 
 TEST_F(VpokerOnlineTest, RandomHandsAgainstAnIndependentServer)
 {
-    ASSERT_TRUE(StartIndependentServer());
+    ASSERT_TRUE(server.StartIndependent(KORVELLA_INDEPENDENT_SERVER));
     Enter();
     std::mt19937 random(719);
     for (int hand = 0; hand < 40 && host.ReturnedToTitle == 0; ++hand) {

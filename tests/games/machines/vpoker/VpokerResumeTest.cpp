@@ -5,7 +5,7 @@
 #include "VpokerTestKit.h"
 #include "base/Globals.h"
 #include "games/machines/vpoker/Vpoker.h"
-#include "tests/net/InetTestFixture.h"
+#include "tests/games/InetGameHost.h"
 #include "tests/net/ServerProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +17,19 @@ namespace
 
 using B = TVpokerButton;
 
-// The quiet host with the client's own connection as its server link.
-class TInetHost : public TNullGameHost
+// The quiet host over the client's own connection, counting the balances the server stated.
+class TVpokerInetHost final : public TInetHost<TNullGameHost>
 {
 public:
-    TInetHost(platform::Surface& screen, platform::Surface& background)
-        : TNullGameHost(screen, background)
-    {
-    }
-    bool SendCommand(const std::string& command) override { return Inet && Inet->SendCommand(command); }
-    std::string ReadReply() override { return Inet ? Inet->ReadReply() : std::string(); }
-    bool ReplyLost() override { return !Inet || Inet->ReplyLost(); }
+    using TInetHost::TInetHost;
     Amount GetAccount() override
     {
-        const Amount amount = Inet->GetAccount();
-        if (!Inet->ReplyLost())
+        const Amount amount = Inet().GetAccount();
+        if (!Inet().ReplyLost())
             ++Settled;
         return amount;
     }
 
-    TInet* Inet = nullptr;
     int Settled = 0;
 };
 
@@ -49,38 +42,25 @@ protected:
     {
         ASSERT_TRUE(server.AddAccount("ann", "pw-ann", "1000.00"));
         ASSERT_TRUE(server.Start()) << server.Output();
-        InetSettings settings;
-        settings.Host = "localhost";
-        settings.Port = server.Port();
-        settings.CaBundle = server.CaFile();
-        settings.ConnectTimeout = 10000;
-        inet = std::make_unique<TInet>(settings);
-        rig.Host.Inet = inet.get();
-        rig.Host.Online = true;
-        rig.Host.Pictures = VpokerPictures();
-        machine = std::make_unique<TVpoker>(rig.Host);
+        inet = LoopbackInet(server.Port(), server.CaFile());
+        host.Screen = &screen;
+        host.BackgroundSurface = &background;
+        host.Online = true;
+        host.Pictures = VpokerPictures();
+        machine = std::make_unique<TVpoker>(host);
     }
 
     void TearDown() override
     {
         machine.reset();
-        rig.Host.Inet = nullptr;
         inet.reset();
     }
 
-    Amount LogIn()
-    {
-        EXPECT_TRUE(PumpUntil([&] { return inet->State() == InetState::Connected; }, 20s))
-            << inet->LastError();
-        EXPECT_TRUE(inet->SendCommand("mybuild=" + std::to_string(ClientBuild)));
-        EXPECT_TRUE(inet->SendCommand("login=ann:pw-ann"));
-        EXPECT_TRUE(inet->ReadReply().starts_with("0:"));
-        return inet->GetAccount();
-    }
+    Amount LogIn() { return LogInAsTheLoginPage(*inet, "ann"); }
 
     void Enter()
     {
-        rig.Host.Money = LogIn();
+        host.Money = LogIn();
         machine->StartVideoPoker();
         ASSERT_TRUE(machine->Entered());
     }
@@ -88,8 +68,8 @@ protected:
     // Plays hands until the machine stands in `form`; false when no hand got there.
     bool PlayUntil(TForm form)
     {
-        const int left = rig.Host.ReturnedToTitle;
-        for (int hand = 0; hand < 200 && rig.Host.ReturnedToTitle == left; ++hand) {
+        const int left = host.ReturnedToTitle;
+        for (int hand = 0; hand < 200 && host.ReturnedToTitle == left; ++hand) {
             if (machine->WinPending())
                 Click(*machine, B::Deal); // take what an earlier hand left
             Click(*machine, B::Deal);
@@ -126,15 +106,9 @@ protected:
 
     platform::Surface screen {800, 600};
     platform::Surface background {800, 600};
-    struct TRig {
-        TRig(platform::Surface& s, platform::Surface& b)
-            : Host(s, b)
-        {
-        }
-        TInetHost Host;
-    } rig {screen, background};
     ServerProgram server {KORVELLA_SERVER_PROGRAM};
     std::unique_ptr<TInet> inet;
+    TVpokerInetHost host {inet};
     std::unique_ptr<TVpoker> machine;
 };
 
@@ -152,9 +126,9 @@ TEST_P(VpokerResumeTest, EachFormOfAnUnfinishedHandIsResumedAndFinishedAsStored)
 
         // The server goes away: the next press finds no one, and the machine is left for the title.
         Restart();
-        const int left = rig.Host.ReturnedToTitle;
+        const int left = host.ReturnedToTitle;
         Click(*machine, form == TForm::DoubleWaiting ? B::Card2 : B::Deal);
-        EXPECT_EQ(rig.Host.ReturnedToTitle, left + 1);
+        EXPECT_EQ(host.ReturnedToTitle, left + 1);
         EXPECT_FALSE(machine->Entered());
 
         // Back on the same data folder: the hand comes back as it stood.
@@ -180,8 +154,8 @@ TEST_P(VpokerResumeTest, EachFormOfAnUnfinishedHandIsResumedAndFinishedAsStored)
             Click(*machine, B::Deal);
         if (machine->WinPending())
             Click(*machine, B::Deal);
-        ASSERT_EQ(rig.Host.ReturnedToTitle, left + 1) << "the resumed hand left the machine";
-        const Amount shown = rig.Host.Money;
+        ASSERT_EQ(host.ReturnedToTitle, left + 1) << "the resumed hand left the machine";
+        const Amount shown = host.Money;
         EXPECT_EQ(inet->GetAccount(), shown);
     }
 }
