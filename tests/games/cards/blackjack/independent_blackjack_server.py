@@ -11,11 +11,14 @@ sends the hole card with the deal, goes to the dealer at once on a dealer blackj
 Usage: independent_blackjack_server.py CERTIFICATE KEY
 """
 import random
-import socket
-import ssl
 import sys
 import threading
 from decimal import Decimal
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
+from independent_server import answer_lines, common_answer, serve_forever  # noqa: E402
+
 
 RANKS = "23456789TJQKA"
 balance = Decimal("1000.00")
@@ -185,54 +188,30 @@ class Table:
         return ["1:Unknown command"]
 
 
+def locked_balance():
+    with lock:
+        return balance
+
+
 def serve(conn):
     table = Table()
-    pending = b""
-    try:
-        while True:
-            while b"\n" not in pending:
-                chunk = conn.recv(65536)
-                if not chunk:
-                    return
-                pending += chunk
-            raw, pending = pending.split(b"\n", 1)
-            line = raw.rstrip(b"\r").decode("ascii")
-            if line == "ping":
-                out = ["pong"]
-            elif line == "login=ann:pw-ann":
-                out = ["0:Welcome"]
-            elif line == "account":
-                with lock:
-                    out = ["0:account=%.2f" % balance]
-            elif line == "start=bj":
-                out = ["0:bj"]
-            else:
-                out = table.handle(line)
-            for reply in out:
-                conn.sendall(reply.encode("ascii") + b"\n")
-    except (OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+
+    def answer(line):
+        known = common_answer(line, locked_balance)
+        if known:
+            return known
+        if line == "start=bj":
+            return ["0:bj"]
+        else:
+            return table.handle(line)
+
+    answer_lines(conn, answer)
 
 
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[1], sys.argv[2])
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen()
-    print(listener.getsockname()[1], flush=True)
-    while True:
-        raw, _ = listener.accept()
-        try:
-            conn = context.wrap_socket(raw, server_side=True)
-        except (OSError, ssl.SSLError):
-            raw.close()
-            continue
-        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+    serve_forever(sys.argv[1], sys.argv[2], serve)
 
 
 if __name__ == "__main__":

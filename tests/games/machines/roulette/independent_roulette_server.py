@@ -13,11 +13,14 @@ Usage: independent_roulette_server.py CERTIFICATE KEY DRAWN-NUMBERS-FILE
 """
 import random
 import re
-import socket
-import ssl
 import sys
 import threading
 from decimal import Decimal
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
+from independent_server import answer_lines, common_answer, serve_forever  # noqa: E402
+
 
 RED = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36}
 balance = Decimal("1000.00")
@@ -88,36 +91,24 @@ def spin(text):
     return "0:N=%d" % number
 
 
+def locked_balance():
+    with lock:
+        return balance
+
+
 def serve(conn):
-    pending = b""
-    try:
-        while True:
-            while b"\n" not in pending:
-                chunk = conn.recv(65536)
-                if not chunk:
-                    return
-                pending += chunk
-            raw, pending = pending.split(b"\n", 1)
-            line = raw.rstrip(b"\r").decode("ascii")
-            if line == "ping":
-                out = ["pong"]
-            elif line == "login=ann:pw-ann":
-                out = ["0:Welcome"]
-            elif line == "account":
-                with lock:
-                    out = ["0:account=%.2f" % balance]
-            elif line in ("start=ar", "exit"):
-                out = []
-            elif line.startswith("bets="):
-                out = [spin(line[len("bets="):])]
-            else:
-                out = ["1:Unknown command"]
-            for reply in out:
-                conn.sendall(reply.encode("ascii") + b"\n")
-    except (OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+    def answer(line):
+        known = common_answer(line, locked_balance)
+        if known:
+            return known
+        if line in ("start=ar", "exit"):
+            return []
+        elif line.startswith("bets="):
+            return [spin(line[len("bets="):])]
+        else:
+            return ["1:Unknown command"]
+
+    answer_lines(conn, answer)
 
 
 def main():
@@ -125,20 +116,7 @@ def main():
     if len(sys.argv) != 4:
         raise SystemExit(__doc__)
     drawn_file = sys.argv[3]
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[1], sys.argv[2])
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen()
-    print(listener.getsockname()[1], flush=True)
-    while True:
-        raw, _ = listener.accept()
-        try:
-            conn = context.wrap_socket(raw, server_side=True)
-        except (OSError, ssl.SSLError):
-            raw.close()
-            continue
-        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+    serve_forever(sys.argv[1], sys.argv[2], serve)
 
 
 if __name__ == "__main__":

@@ -12,11 +12,14 @@ cannot read or above the balance are refused with a single "1:" line.
 Usage: independent_slot_server.py CERTIFICATE KEY
 """
 import random
-import socket
-import ssl
 import sys
 import threading
 from decimal import Decimal
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
+from independent_server import answer_lines, common_answer, serve_forever  # noqa: E402
+
 
 STRIPS = [
     "4050205040501050403020405030",
@@ -70,57 +73,32 @@ def spin(argument):
     return ["slot_bar%d=%d" % (r + 1, stops[r]) for r in range(3)] + ["0:W=%.2f" % win]
 
 
+def locked_balance():
+    with lock:
+        return balance
+
+
 def serve(conn):
-    pending = b""
-    try:
-        while True:
-            while b"\n" not in pending:
-                chunk = conn.recv(65536)
-                if not chunk:
-                    return
-                pending += chunk
-            raw, pending = pending.split(b"\n", 1)
-            line = raw.rstrip(b"\r").decode("ascii")
-            if line == "ping":
-                out = ["pong"]
-            elif line == "login=ann:pw-ann":
-                out = ["0:Welcome"]
-            elif line == "account":
-                with lock:
-                    out = ["0:account=%.2f" % balance]
-            elif line == "start=slot":
-                out = ["slot=start"]
-            elif line == "stop=slot":
-                out = ["slot=stop"]
-            elif line.startswith("bet="):
-                out = spin(line[len("bet="):])
-            else:
-                out = ["1:Unknown command"]
-            for reply in out:
-                conn.sendall(reply.encode("ascii") + b"\n")
-    except (OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+    def answer(line):
+        known = common_answer(line, locked_balance)
+        if known:
+            return known
+        if line == "start=slot":
+            return ["slot=start"]
+        elif line == "stop=slot":
+            return ["slot=stop"]
+        elif line.startswith("bet="):
+            return spin(line[len("bet="):])
+        else:
+            return ["1:Unknown command"]
+
+    answer_lines(conn, answer)
 
 
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[1], sys.argv[2])
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen()
-    print(listener.getsockname()[1], flush=True)
-    while True:
-        raw, _ = listener.accept()
-        try:
-            conn = context.wrap_socket(raw, server_side=True)
-        except (OSError, ssl.SSLError):
-            raw.close()
-            continue
-        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+    serve_forever(sys.argv[1], sys.argv[2], serve)
 
 
 if __name__ == "__main__":
