@@ -28,7 +28,7 @@ TEST(Base64Test, RefusesWhatIsNotCanonicalPaddedBase64)
 {
     EXPECT_EQ(DecodeBase64("Zm9vYg=="), (std::vector<unsigned char> {'f', 'o', 'o', 'b'}));
     for (const char* text : {"Zm9vYg", "Zm9vYg=", "Zm9vY===", "Zm9=vYg=", "Zm9-", "Zm9_", "Zm 9", "Zm9v\n",
-             "Zh==", "Zm+=", "A", "====", "=AAA"})
+             "Zm9vY!==", "Zm9vYm!=", "\xffm9v", "Zh==", "Zm+=", "A", "====", "=AAA"})
         EXPECT_FALSE(DecodeBase64(text)) << text;
 }
 
