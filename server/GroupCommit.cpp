@@ -5,11 +5,12 @@
 namespace korvella
 {
 
-GroupCommit::GroupCommit(
-    AccountStore& accountStore, std::function<void(std::string_view)> logger, std::size_t largestBatch)
+GroupCommit::GroupCommit(AccountStore& accountStore, std::function<void(std::string_view)> logger,
+    std::size_t largestBatch, HandOff handOn)
     : store(accountStore)
     , log(std::move(logger))
     , maxBatch(largestBatch == 0 ? 1 : largestBatch)
+    , handOff(std::move(handOn))
     , thread([this] { Serve(); })
 {
 }
@@ -46,7 +47,7 @@ void GroupCommit::Serve()
             waiting.pop_front();
         }
         lock.unlock();
-        RunBatch(batch);
+        RunBatch(std::move(batch));
         lock.lock();
     }
 }
@@ -83,7 +84,7 @@ CommandOutcome GroupCommit::RunAlone(const Job& job)
     return ServerErrorOutcome();
 }
 
-void GroupCommit::RunBatch(std::vector<Job>& jobs)
+void GroupCommit::RunBatch(std::vector<Job> jobs)
 {
     std::vector<CommandOutcome> outcomes(jobs.size());
     bool committed = false;
@@ -111,8 +112,16 @@ void GroupCommit::RunBatch(std::vector<Job>& jobs)
         for (auto& outcome : outcomes)
             outcome = ServerErrorOutcome();
     }
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-        jobs[i].Finish(std::move(outcomes[i]));
+    // One hand-off for the whole batch: a trip to the event loop costs a lock and often a wake-up, the same
+    // for one outcome as for a hundred.
+    auto finish = [finished = std::move(jobs), outcomes = std::move(outcomes)]() mutable {
+        for (std::size_t i = 0; i < finished.size(); ++i)
+            finished[i].Finish(std::move(outcomes[i]));
+    };
+    if (handOff)
+        handOff(std::move(finish));
+    else
+        finish();
 }
 
 } // namespace korvella

@@ -50,7 +50,8 @@ Server::Server(ServerConfig chosen)
     , acceptRetryTimer(io)
     , workers(config.HashThreads == 0 ? 1 : config.HashThreads)
     , storeThread(
-          store, [this](std::string_view message) { Log(message); }, config.StoreBatch)
+          store, [this](std::string_view message) { Log(message); }, config.StoreBatch,
+          [this](std::function<void()> handOn) { asio::post(io, std::move(handOn)); })
     , sessionSettings {dispatcher, workers, storeThread, config.HandshakeTimeout, config.FirstLineTimeout,
           config.IdleTimeout, config.WriteTimeout, [this](std::string_view message) { Log(message); }}
 {

@@ -133,13 +133,11 @@ void Session::Absorb(CommandOutcome outcome)
 void Session::RunOnStore(CommandOutcome::StoreStep step)
 {
     ++inFlight;
-    // The work guard keeps the event loop alive until the rest of the command is back on it.
+    // The outcome comes back on the event loop, with the rest of its batch; the work guard keeps the loop
+    // alive until then.
     settings.Store.Submit(std::move(step),
         [self = shared_from_this(), guard = asio::make_work_guard(stream.get_executor())](
-            CommandOutcome outcome) {
-            asio::post(guard.get_executor(),
-                [self, outcome = std::move(outcome)]() mutable { self->Resume(std::move(outcome)); });
-        });
+            CommandOutcome outcome) { self->Resume(std::move(outcome)); });
 }
 
 void Session::RunDeferred(CommandOutcome::WorkerStep work)

@@ -27,7 +27,8 @@ struct SessionSettings {
     const CommandDispatcher& Dispatcher;
     // Runs deferred command work (password hashes) off the event loop.
     asio::thread_pool& Workers;
-    // Runs every store step off the event loop, those waiting together in one commit.
+    // Runs every store step off the event loop, those waiting together in one commit, and hands the
+    // outcomes back on the event loop.
     GroupCommit& Store;
     // How long a new connection may take to finish its TLS handshake.
     std::chrono::seconds HandshakeTimeout {10};

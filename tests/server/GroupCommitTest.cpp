@@ -81,6 +81,39 @@ TEST_P(GroupCommitTest, EveryStepIsCommittedBeforeItsOutcomeIsHandedOn)
     }
 }
 
+TEST_P(GroupCommitTest, ABatchsOutcomesAreHandedOnTogetherAfterItsCommit)
+{
+    constexpr int kWaiting = 12;
+    const auto ann = store->CreateAccount("ann", "h", 100);
+    const auto bob = store->CreateAccount("bob", "h", 100);
+    std::promise<void> started;
+    std::promise<void> allSubmitted;
+    std::vector<int> handedOnTogether;
+    {
+        // The server hands a batch to its event loop; here the hand-off counts what each one hands on.
+        GroupCommit thread(*store, nullptr, 256, [&](std::function<void()> handOn) {
+            const auto before = observer->Balance(bob);
+            handOn();
+            handedOnTogether.push_back(static_cast<int>(100 - *before));
+        });
+        // The first step holds the store thread until the others wait together behind it.
+        thread.Submit(
+            [&, gate = allSubmitted.get_future().share()] {
+                started.set_value();
+                gate.wait();
+                return Stake(ann)();
+            },
+            [](CommandOutcome) {});
+        started.get_future().wait();
+        for (int i = 0; i < kWaiting; ++i)
+            thread.Submit(Stake(bob), [](CommandOutcome outcome) { EXPECT_EQ(outcome.Lines.at(0), "0:ok"); });
+        allSubmitted.set_value();
+    }
+    // Two hand-offs, the second with every waiting step, each after what it hands on was committed.
+    EXPECT_EQ(handedOnTogether, (std::vector<int> {0, kWaiting}));
+    EXPECT_EQ(observer->Balance(ann), 99);
+}
+
 TEST_P(GroupCommitTest, AStepThatThrowsFailsAloneAndTheRestLand)
 {
     const auto ann = store->CreateAccount("ann", "h", 100);
