@@ -33,7 +33,7 @@ void TDXButtonEx::DrawSelf()
 
 void TDXButtonEx::MouseEnter()
 {
-    PlayLobbySound("e_B", 0);
+    PlayLobbySound(SoundNames::e_B, 0);
     FadeStep = kFadeInStep;
     TDXButton::MouseEnter();
 }

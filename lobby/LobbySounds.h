@@ -1,7 +1,10 @@
 // The lobby's sounds, played through the program's sound set when there is one.
 #pragma once
 
+#include "archive/names/SoundNames.h"
+
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvella
@@ -16,6 +19,6 @@ bool LobbySoundPlaying(std::uint32_t playback);
 void StopLobbySound(std::string_view name);
 
 // The title's background music.
-inline constexpr std::string_view kTitleMusic = "s_back0";
+inline const std::string kTitleMusic = SoundNames::MusicLoop(0);
 
 } // namespace korvella

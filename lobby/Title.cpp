@@ -283,7 +283,7 @@ void TTitle::StartIntro()
     IntroCounter = 0;
     IntroFrame();
     timer_.SetEnabled(true);
-    PlayLobbySound("e_tit1", TSound::kOnce);
+    PlayLobbySound(SoundNames::e_tit1, TSound::kOnce);
 }
 
 void TTitle::IntroFrame()
@@ -329,11 +329,11 @@ void TTitle::IntroTick()
         MenuBackground->SetZ(0);
         break;
     case kChooserTick:
-        PlayLobbySound("e_tit2", TSound::kOnce);
+        PlayLobbySound(SoundNames::e_tit2, TSound::kOnce);
         OpenPage(kGamesPage);
         break;
     case kWelcomeTick:
-        PlayLobbySound("v_wellcome", TSound::kOnceAndWait);
+        PlayLobbySound(SoundNames::v_wellcome, TSound::kOnceAndWait);
         if (MusicOn)
             music_ = PlayLobbySound(kTitleMusic, TSound::kLoop);
         if (Options.AutoLogin != 0)

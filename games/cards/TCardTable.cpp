@@ -273,7 +273,7 @@ void TCardTable::FlipCard(TPoint centre, TCardValue card, bool& faceDown)
     // The table as it is now, without the card's old picture changing under us.
     CardAngle = 0;
     SnapshotRows();
-    host_.PlaySound("e_cardBack", TSoundMode::Once);
+    host_.PlaySound(SoundNames::e_cardBack, TSoundMode::Once);
     animating_ = true;
     // Frame by frame: narrow the old face to an edge, widen the new one.
     for (const int p : FlipProgressSteps(Speed())) {
@@ -313,7 +313,7 @@ void TCardTable::DealCard(
         shoePicture_.WriteTo(Screen(), kShoeScreenPosition.X, kShoeScreenPosition.Y);
     Flip();
     Wait(25);
-    host_.PlaySound("e_card", TSoundMode::Once);
+    host_.PlaySound(SoundNames::e_card, TSoundMode::Once);
 
     // Frame by frame, the shadow shrinking as the card comes down.
     animating_ = true;

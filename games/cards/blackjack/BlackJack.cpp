@@ -2,6 +2,7 @@
 // decision, the insurance round, the dealer's turn and settlement, drawn step by step.
 #include "games/cards/blackjack/BlackJack.h"
 
+#include "archive/names/SoundNames.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TablePlane.h"
 #include "toolkit/Fonts.h"
@@ -146,7 +147,7 @@ void TBlackJack::BlackjackMouseDown(platform::MouseButton button, int x, int y)
         return;
     try {
         const int hot = table_.Buttons().States().ClickedButton();
-        const auto click = [this] { host_.PlaySound("e_B", TSoundMode::Once); };
+        const auto click = [this] { host_.PlaySound(SoundNames::e_B, TSoundMode::Once); };
         // Box choice while betting.
         if (phase_ == TBlackjackPhase::Betting) {
             if (const int box = BoxAt(x, y); box != 0) {
@@ -255,7 +256,7 @@ void TBlackJack::PlaceChip(int chip, bool add)
     hand.Bet = bet;
     table_.DrawChipStack(bet, HandPosition(round_.CurrentHand));
     host_.DrawAccount();
-    host_.PlaySound("e_chip", TSoundMode::Once);
+    host_.PlaySound(SoundNames::e_chip, TSoundMode::Once);
     EnableAndDrawButtons();
 }
 
@@ -304,11 +305,11 @@ void TBlackJack::Deal()
             if (card == 2) {
                 if (round_.Hand(box).Total() == kBlackjack) {
                     ShowBadge(box);
-                    Voice("v_blackjack");
+                    Voice(SoundNames::v_blackjack);
                 } else {
                     ShowHandTotal(box);
                     if (round_.DealerShowsAce())
-                        Voice("v_insurance");
+                        Voice(SoundNames::v_insurance);
                 }
             }
         }
@@ -567,7 +568,7 @@ void TBlackJack::Settle()
         balance += result->Payout + result->InsurancePayout;
     }
     if (wins)
-        host_.PlaySound("e_chips", TSoundMode::Once);
+        host_.PlaySound(SoundNames::e_chips, TSoundMode::Once);
     host_.SetBalance(balance);
     // Online the server's figure replaces the table's own.
     if (table_.Online) {
@@ -624,7 +625,8 @@ void TBlackJack::Rebet()
     for (const int box : kBlackjackBoxes) {
         const int bet = round_.Hand(box).Bet;
         if (bet > 0)
-            host_.PlaySound(SplitChips(bet).size() > 1 ? "e_chips" : "e_chip", TSoundMode::Once);
+            host_.PlaySound(
+                SplitChips(bet).size() > 1 ? SoundNames::e_chips : SoundNames::e_chip, TSoundMode::Once);
     }
 }
 
@@ -754,7 +756,7 @@ void TBlackJack::ShowHandTotal(int hand)
     if (label.Bust) {
         table_.Flip();
         table_.Wait(100);
-        Voice("v_bust");
+        Voice(SoundNames::v_bust);
         // The chips leave the table; the bet stays recorded until settlement.
         table_.DrawChipStack(0, HandPosition(hand));
         return;
@@ -836,7 +838,7 @@ void TBlackJack::ShowPhaseMessage()
         Message("inf10");
 }
 
-void TBlackJack::Voice(const std::string& name, TSoundMode mode)
+void TBlackJack::Voice(std::string_view name, TSoundMode mode)
 {
     if (voiceAllowed_ && host_.VoiceAnnouncements())
         host_.PlaySound(name, mode);

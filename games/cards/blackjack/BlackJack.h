@@ -89,7 +89,7 @@ private:
     void EraseFromBackground(platform::Rect rect);
     void Message(std::string_view key);
     void ShowPhaseMessage();
-    void Voice(const std::string& name, TSoundMode mode = TSoundMode::Wait);
+    void Voice(std::string_view name, TSoundMode mode = TSoundMode::Wait);
     void HideArrow();
     void QuietTable();
     void ShowArrow();

@@ -72,9 +72,9 @@ TTotalLabel HandTotalLabel(std::span<const TCardValue> cards)
 {
     const THandTotals totals = HandTotals(cards);
     if (totals.Low > kBlackjack)
-        return {std::string(kBustText), {"v_bust"}, true};
+        return {std::string(kBustText), {std::string(SoundNames::v_bust)}, true};
     if (totals.High == kBlackjack || totals.Low == kBlackjack)
-        return {"21", {"v_21"}, false};
+        return {"21", {std::string(SoundNames::v_21)}, false};
     TTotalLabel label {std::to_string(totals.Low), {SoundNames::NumberVoice(totals.Low)}, false};
     if (totals.High != totals.Low && totals.High <= kBlackjack) {
         label.Text += "/" + std::to_string(totals.High);
@@ -87,9 +87,9 @@ TTotalLabel DealerTotalLabel(std::span<const TCardValue> cards)
 {
     const int total = HandTotals(cards).Total();
     if (total > kBlackjack)
-        return {std::string(kBustText), {"v_bust"}, true};
+        return {std::string(kBustText), {std::string(SoundNames::v_bust)}, true};
     if (IsDealerBlackjack(cards))
-        return {std::string(kDealerBlackjackText), {"v_blackjack"}, false};
+        return {std::string(kDealerBlackjackText), {std::string(SoundNames::v_blackjack)}, false};
     return {std::to_string(total), {SoundNames::NumberVoice(total)}, false};
 }
 

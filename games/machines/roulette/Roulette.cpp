@@ -38,8 +38,9 @@ constexpr std::uint32_t kPayPause = 300;
 constexpr int kPayPauseSpread = 300;
 constexpr std::uint32_t kLeaveFade = 500;
 
-constexpr std::array<std::string_view, 3> kRollingSounds {"e_roll1", "e_roll2", "e_roll3"};
-constexpr std::string_view kMusic = "s_back2";
+constexpr std::array<std::string_view, 3> kRollingSounds {
+    SoundNames::e_roll1, SoundNames::e_roll2, SoundNames::e_roll3};
+const std::string kMusic = SoundNames::MusicLoop(2);
 
 std::uint32_t Rgb24(platform::Color32 colour)
 {
@@ -340,7 +341,7 @@ void TRoulette::PlaceRouletteChip(int spot, int chipIndex, bool remove)
     if (!delta)
         return;
     host_.SetBalance(host_.Balance() - WholeUnits(*delta));
-    Play("e_chip");
+    Play(SoundNames::e_chip);
 }
 
 void TRoulette::CollectRouletteTable()
@@ -367,7 +368,7 @@ void TRoulette::RouletteRebet()
     DrawButtons();
     DrawRouletteTotal(kTotalY);
     host_.Flip();
-    Play("e_chips");
+    Play(SoundNames::e_chips);
 }
 
 void TRoulette::ClearRouletteTable()
@@ -381,7 +382,7 @@ void TRoulette::ClearRouletteTable()
     UpdateRouletteButtons();
     DrawButtons();
     host_.Flip();
-    Play("e_chips");
+    Play(SoundNames::e_chips);
 }
 
 int TRoulette::DrawNumber()
@@ -463,7 +464,7 @@ void TRoulette::RouletteResult(int number)
     DrawRouletteChips();
     DrawHistory();
     host_.Flip();
-    Play("e_chips");
+    Play(SoundNames::e_chips);
     Wait(kClearedPause);
     for (const int spot : winners) {
         board_.PayWinner(spot);
@@ -472,7 +473,7 @@ void TRoulette::RouletteResult(int number)
         DrawChipRing();
         DrawRouletteChips();
         host_.Flip();
-        Play("e_chips");
+        Play(SoundNames::e_chips);
         Wait(kPayPause
             + static_cast<std::uint32_t>(
                 std::uniform_int_distribution<int>(0, kPayPauseSpread - 1)(random_)));
@@ -503,8 +504,8 @@ void TRoulette::Announce(int number)
     host_.PlaySound(SoundNames::NumberVoice(number), TSoundMode::Wait);
     if (number == 0)
         return;
-    host_.PlaySound(IsRed(number) ? "v_red" : "v_black", TSoundMode::Wait);
-    host_.PlaySound(number % 2 == 1 ? "v_nechet" : "v_chet", TSoundMode::Wait);
+    host_.PlaySound(IsRed(number) ? SoundNames::v_red : SoundNames::v_black, TSoundMode::Wait);
+    host_.PlaySound(number % 2 == 1 ? SoundNames::v_nechet : SoundNames::v_chet, TSoundMode::Wait);
 }
 
 void TRoulette::UpdateRouletteButtons()

@@ -2,6 +2,7 @@
 #include "games/machines/roulette/RouletteWheel.h"
 
 #include "archive/names/RouletteEntries.h"
+#include "archive/names/SoundNames.h"
 #include "games/machines/roulette/RouletteRules.h"
 #include "games/machines/roulette/RouletteWheelModel.h"
 #include "platform/gl/GlContext.h"
@@ -221,7 +222,8 @@ void TRouletteWheel::PlayFrameSound(std::uint8_t code)
 {
     if (code == kStopRolling) {
         if (host_.StopSound)
-            for (const char* roll : {"e_roll1", "e_roll2", "e_roll3"})
+            for (const std::string_view roll :
+                {SoundNames::e_roll1, SoundNames::e_roll2, SoundNames::e_roll3})
                 host_.StopSound(roll);
         return;
     }

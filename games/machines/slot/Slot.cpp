@@ -2,6 +2,7 @@
 #include "games/machines/slot/Slot.h"
 
 #include "archive/names/SlotEntries.h"
+#include "archive/names/SoundNames.h"
 
 #include <algorithm>
 #include <string_view>
@@ -12,9 +13,9 @@ namespace korvella
 namespace
 {
 
-constexpr std::string_view kMusic = "s_back5";
-constexpr std::string_view kPressSound = "e_drop1";
-constexpr std::string_view kCoinSound = "e_SlotCoin";
+const std::string kMusic = SoundNames::MusicLoop(5);
+constexpr std::string_view kPressSound = SoundNames::e_drop1;
+constexpr std::string_view kCoinSound = SoundNames::e_SlotCoin;
 constexpr std::uint32_t kButtonReleaseMs = 150;
 constexpr int kLightCycle = 300;
 constexpr int kLightsBlinkFrom = 205;
@@ -232,7 +233,7 @@ void TSlot::PressButton(int button)
 
 void TSlot::PullHandle()
 {
-    host_.PlaySound("e_SlotR1", TSoundMode::Once);
+    host_.PlaySound(SoundNames::e_SlotR1, TSoundMode::Once);
     for (int frame = 1; frame <= 5; ++frame) {
         DrawHandleFrame(frame);
         Flip();
@@ -246,7 +247,7 @@ void TSlot::PullHandle()
         SlotWait(15);
         StepSlot();
         if (frame == 3)
-            host_.PlaySound("e_SlotR2", TSoundMode::Once);
+            host_.PlaySound(SoundNames::e_SlotR2, TSoundMode::Once);
     }
     for (int bounce = 0; bounce < 2; ++bounce) {
         DrawHandleFrame(1);
@@ -366,9 +367,9 @@ void TSlot::StepSlot()
     const bool moved = wasSpinning && due > stepsDone_;
     stepsDone_ = std::max(stepsDone_, due);
     if (sounds.Roll)
-        host_.PlaySound("e_slotRoll", TSoundMode::Once);
+        host_.PlaySound(SoundNames::e_slotRoll, TSoundMode::Once);
     if (sounds.Drop)
-        host_.PlaySound("e_slotDrop", TSoundMode::Once);
+        host_.PlaySound(SoundNames::e_slotDrop, TSoundMode::Once);
     if (moved) {
         reels_.Show(motion_);
         Flip();

@@ -3,6 +3,7 @@
 // nothing; the busy count also holds off the exit button for that long.
 #include "games/machines/vpoker/Vpoker.h"
 
+#include "archive/names/SoundNames.h"
 #include "archive/names/VpokerEntries.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ using platform::Rect;
 constexpr std::uint32_t kPressedMs = 150;
 constexpr std::uint32_t kTickMs = 50;
 constexpr std::uint32_t kWaitSliceMs = 10;
-constexpr std::string_view kMusic = "s_back4";
+const std::string kMusic = SoundNames::MusicLoop(4);
 
 // Raises the busy count for the length of an action.
 class TBusy
@@ -246,7 +247,7 @@ void TVpoker::PressButton(TVpokerButton button)
     Button(button).PressTime = clock_;
     DrawButtonPanel();
     Flip();
-    Play("e_drop1");
+    Play(SoundNames::e_drop1);
 }
 
 void TVpoker::UnlightAll()
@@ -268,7 +269,7 @@ void TVpoker::BetStep(TVpokerButton button, int direction)
     DrawPayTable();
     DrawCreditPanel();
     Flip();
-    Play("e_vproll1");
+    Play(SoundNames::e_vproll1);
     Light(TVpokerButton::Deal, Balance() >= BetAmount(betIndex_));
     DrawButtonPanel();
 }
@@ -323,7 +324,7 @@ void TVpoker::DealOrDraw()
         turned = true;
     }
     if (turned)
-        Play("e_vpcard");
+        Play(SoundNames::e_vpcard);
     Flip();
     WaitTicks(500);
 
@@ -374,7 +375,7 @@ void TVpoker::FinishDraw()
     if (win_ > 0) {
         litRank_ = rank;
         DrawPayTable();
-        Play(rank <= VpokerRank::FullHouse ? "e_vpup" : "e_vpwin");
+        Play(rank <= VpokerRank::FullHouse ? SoundNames::e_vpup : SoundNames::e_vpwin);
     }
     UnlightAll();
     Light(TVpokerButton::Double, win_ > 0);
@@ -388,7 +389,7 @@ void TVpoker::FinishDraw()
     handState_ = 0;
     ShuffleDeck();
     if (win_ == 0)
-        Play("e_vplose");
+        Play(SoundNames::e_vplose);
 }
 
 void TVpoker::TakeWin()
@@ -414,7 +415,7 @@ void TVpoker::TakeWin()
         DrawCreditPanel();
         DrawWinPanel(true);
         Flip();
-        Play("e_vpaccnt");
+        Play(SoundNames::e_vpaccnt);
         WaitTicks(35);
     }
     host_.SetBalance(start + total);
@@ -437,7 +438,7 @@ void TVpoker::TakeWin()
     Light(TVpokerButton::Deal);
     DrawButtonPanel();
     Flip();
-    Play("e_vpcard");
+    Play(SoundNames::e_vpcard);
 }
 
 void TVpoker::DoubleUp()
@@ -455,14 +456,14 @@ void TVpoker::DoubleUp()
         slot = {slot.Card, true, false};
     DrawCards();
     Flip();
-    Play("e_vpcard");
+    Play(SoundNames::e_vpcard);
     WaitTicks(250);
     ShowCard(1, dealer);
     for (int n = 2; n <= kVpokerCards; ++n)
         Light(HoldButton(n));
     DrawButtonPanel();
     Flip();
-    Play("e_vpcard");
+    Play(SoundNames::e_vpcard);
 }
 
 void TVpoker::CardButton(int position)
@@ -502,12 +503,12 @@ void TVpoker::SettleDouble(int picked)
     if (outcome == TDoubleOutcome::Lost) {
         winPending_ = false;
         handState_ = 0;
-        Play("e_vplose");
+        Play(SoundNames::e_vplose);
         Light(TVpokerButton::BetDown, betIndex_ > 1);
         Light(TVpokerButton::BetUp, betIndex_ < kBetSteps);
         Light(TVpokerButton::Double, false);
     } else if (outcome == TDoubleOutcome::Doubled) {
-        Play("e_vpup");
+        Play(SoundNames::e_vpup);
     }
     DrawWinPanel(false);
     DrawButtonPanel();
@@ -618,7 +619,7 @@ void TVpoker::ShowCard(int position, TCardValue card)
     hand_[static_cast<std::size_t>(position - 1)] = {card, false, false};
     DrawCard(position);
     Flip();
-    Play("e_vpcard");
+    Play(SoundNames::e_vpcard);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------
