@@ -27,7 +27,7 @@ namespace
 using namespace korvella;
 using Clock = std::chrono::steady_clock;
 
-// Seven setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
+// Nine setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
 // whole run stays near ten minutes; its rates are taken over the time it ran.
 constexpr auto kRunTimeLimit = std::chrono::seconds(75);
 constexpr int kRounds = 8;
@@ -360,7 +360,9 @@ void BM_DurableBlackjack(benchmark::State& state)
 } // namespace
 
 // Arguments: setup (0 SQLite, 1 PostgreSQL one process, 2 PostgreSQL two processes, 3 SQLite with a commit
-// per command), sessions, exchanges a second in all (0: every session as fast as its replies come).
+// per command), sessions, exchanges a second in all (0: every session as fast as its replies come). In the
+// closed loop a thousand sessions wait 1000 / rate on average, so latency at a high rate shows only in the
+// paced rows near it.
 BENCHMARK(BM_DurableBlackjack)
     ->ArgNames({"setup", "sessions", "rate"})
     ->Args({3, 1000, 0})
@@ -370,6 +372,8 @@ BENCHMARK(BM_DurableBlackjack)
     ->Args({0, 1000, 500})
     ->Args({1, 1000, 500})
     ->Args({2, 1000, 500})
+    ->Args({0, 1000, 10000})
+    ->Args({0, 1000, 20000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
