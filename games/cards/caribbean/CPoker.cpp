@@ -2,6 +2,7 @@
 // cards, fold and call with the dealer's reveal, settlement, and clearing the table, drawn step by step.
 #include "games/cards/caribbean/CPoker.h"
 
+#include "archive/names/SoundNames.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TablePlane.h"
 #include "toolkit/Fonts.h"
@@ -200,7 +201,7 @@ void TCPoker::CaribbeanMouseDown(platform::MouseButton button, int x, int y)
             if (const int chip = TrayChipAt(x, y); chip != 0)
                 return PlaceChip(chip, button == platform::MouseButton::Left);
             if (hot == kNewGameButton || hot == kRebetButton || hot == kDealButton)
-                PlaySound("e_B");
+                PlaySound(SoundNames::e_B);
             if (hot == kNewGameButton)
                 ClearTable();
             else if (hot == kRebetButton)
@@ -213,7 +214,7 @@ void TCPoker::CaribbeanMouseDown(platform::MouseButton button, int x, int y)
                 column != 0 && exchangeCount_ <= kCaribbeanLastExchange)
                 return ChooseCard(column);
             if (hot == kExchangeButton || hot == kFoldButton || hot == kCallButton)
-                PlaySound("e_B");
+                PlaySound(SoundNames::e_B);
             if (hot == kExchangeButton)
                 Exchange();
             else if (hot == kFoldButton)
@@ -224,7 +225,7 @@ void TCPoker::CaribbeanMouseDown(platform::MouseButton button, int x, int y)
         case CaribbeanPhase::Settled:
             if (hot != kNewGameButton && hot != kRebetButton)
                 return;
-            PlaySound("e_B");
+            PlaySound(SoundNames::e_B);
             ClearTable();
             if (hot == kRebetButton)
                 Rebet();
@@ -273,7 +274,7 @@ void TCPoker::PlaceChip(int chip, bool add)
     host_.DrawAccount();
     EnableAndDrawButtons();
     table_.Flip();
-    PlaySound("e_chip");
+    PlaySound(SoundNames::e_chip);
 }
 
 void TCPoker::Deal()
@@ -469,13 +470,13 @@ void TCPoker::SettleCaribbean()
         std::size_t lastStackChips = SplitChips(ante_).size();
         if (DealerQualifies(dealer)) {
             table_.Flip();
-            PlaySound("e_chips");
+            PlaySound(SoundNames::e_chips);
             table_.Wait(25);
             const long long callWin = 2LL * ante_ * CaribbeanMultiplier(player.Rank);
             DrawAnteStack(callWin, kCallWinStack);
             lastStackChips = SplitChips(callWin).size();
         }
-        PlaySound(lastStackChips > 1 ? "e_chips" : "e_chip");
+        PlaySound(lastStackChips > 1 ? SoundNames::e_chips : SoundNames::e_chip);
         ShowLabel("Player win : $" + std::to_string(payout));
     } else if (outcome == CaribbeanOutcome::DealerWins) {
         ShowLabel("Dealer win");
@@ -486,9 +487,9 @@ void TCPoker::SettleCaribbean()
     host_.DrawAccount();
     EnableAndDrawButtons();
     table_.Flip();
-    Voice(outcome == CaribbeanOutcome::PlayerWins     ? "v_youwin"
-            : outcome == CaribbeanOutcome::DealerWins ? "v_dealerwins"
-                                                      : "v_push");
+    Voice(outcome == CaribbeanOutcome::PlayerWins     ? SoundNames::v_youwin
+            : outcome == CaribbeanOutcome::DealerWins ? SoundNames::v_dealerwins
+                                                      : SoundNames::v_push);
 }
 
 // --- Between rounds ----------------------------------------------------------------------------------------
@@ -529,7 +530,7 @@ void TCPoker::Rebet()
     DrawAnteStack(ante_, kAnteStack);
     EnableAndDrawButtons();
     table_.Flip();
-    PlaySound(SplitChips(ante_).size() > 1 ? "e_chips" : "e_chip");
+    PlaySound(SplitChips(ante_).size() > 1 ? SoundNames::e_chips : SoundNames::e_chip);
 }
 
 // --- Buttons -------------------------------------------------------------------------------------------
@@ -573,7 +574,7 @@ void TCPoker::DiscardCard(int k)
     ErasePlayerColumn(k);
     table_.SnapshotRows();
     const int frames = (100 - host_.AnimationSpeed()) / 4 + 10;
-    PlaySound("e_card");
+    PlaySound(SoundNames::e_card);
     const TPoint from = PlayerSlot(k);
     const bool shadows = host_.CardShadows();
     for (int frame = 1; frame <= frames; ++frame) {

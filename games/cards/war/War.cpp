@@ -2,6 +2,7 @@
 // decisions box by box, and clearing or re-betting the table, drawn step by step.
 #include "games/cards/war/War.h"
 
+#include "archive/names/SoundNames.h"
 #include "games/cards/Chips.h"
 #include "games/cards/TablePlane.h"
 #include "games/cards/war/WarProtocol.h"
@@ -187,12 +188,12 @@ void TWar::WarMouseDown(platform::MouseButton button, int x, int y)
                     return PlaceWarBet(box, false, add);
             }
             if (hot == kDealButton) {
-                Sound("e_B");
+                Sound(SoundNames::e_B);
                 return Deal();
             }
         }
         if (hot == kNewGameButton) {
-            Sound("e_B");
+            Sound(SoundNames::e_B);
             ClearTable();
         }
     } catch (const TTableLeft& why) {
@@ -253,13 +254,13 @@ void TWar::PlaceWarBet(int box, bool tie, bool add)
     }
     DrawWarStacks(box);
     DrawAccount();
-    Sound("e_chip");
+    Sound(SoundNames::e_chip);
     EnableAndDrawButtons();
 }
 
 void TWar::SelectChip(int chip)
 {
-    Sound("e_B");
+    Sound(SoundNames::e_B);
     selectedChip_ = chip;
     DrawChipSelector();
     table_.Flip();
@@ -315,7 +316,7 @@ void TWar::Deal()
         SyncFromRound(box);
         DrawWarStacks(box);
         table_.Flip();
-        Sound("e_chips");
+        Sound(SoundNames::e_chips);
         table_.Wait(kBoxPauseMs);
     }
     table_.SnapshotRows();
@@ -382,7 +383,7 @@ void TWar::GoToWar()
     onTable_.Main[Index(box)] = 2 * bet;
     DrawAccount();
     DrawWarStacks(box);
-    Sound("e_chips");
+    Sound(SoundNames::e_chips);
     // The first war burns three cards face down and shows the dealer's war card.
     if (cards.DealerWar) {
         for (int slot = 2; slot < kDealerWarSlot; ++slot)
@@ -396,7 +397,7 @@ void TWar::GoToWar()
     SyncFromRound(box);
     DrawWarStacks(box);
     table_.SnapshotRows();
-    Sound("e_chips");
+    Sound(SoundNames::e_chips);
     NextWarBox();
 }
 
@@ -485,7 +486,7 @@ void TWar::Rebet()
     for (int box = 1; box <= kWarBoxes; ++box) {
         const int main = onTable_.Main[Index(box)];
         if (main > 0)
-            Sound(SplitChips(main).size() > 1 ? "e_chips" : "e_chip");
+            Sound(SplitChips(main).size() > 1 ? SoundNames::e_chips : SoundNames::e_chip);
     }
 }
 
