@@ -5,72 +5,26 @@
 #include "games/common/CardList.h"
 #include "games/common/WireAmount.h"
 #include "server/CaribbeanRecord.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
 #include "server/SqliteAccountStore.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
+#include "tests/server/LoopbackGameServerTest.h"
 
 #include <gtest/gtest.h>
 #include <set>
-#include <thread>
 
 namespace korvella
 {
 namespace
 {
 
-class CaribbeanServerTest : public testing::Test
+class CaribbeanServerTest : public LoopbackGameServerTest
 {
 protected:
-    void SetUp() override
+    CaribbeanServerTest()
+        : LoopbackGameServerTest({{"ann", "1000.00"}, {"poor", "50.00"}})
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
-        Launch();
     }
 
-    void TearDown() override
-    {
-        Halt();
-        // Every ante, exchange, call and payout went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
-        for (const char* name : {"ann", "poor"}) {
-            const auto account = store.FindAccount(name);
-            ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
-        }
-    }
-
-    void Launch()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        config.Log = [](std::string_view message) {
-            if (message.find("caribbean") != std::string_view::npos)
-                ADD_FAILURE() << "server reported: " << message;
-        };
-        server = std::make_unique<Server>(config);
-        const PasswordHasher hasher(PasswordHasher::MinimumCost());
-        for (const auto& [name, balance] :
-            std::vector<std::pair<std::string, std::string>> {{"ann", "1000.00"}, {"poor", "50.00"}}) {
-            if (!server->Accounts().FindAccount(name))
-                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
-        }
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    void Halt()
-    {
-        if (!server)
-            return;
-        server->Stop();
-        loop.join();
-        server.reset();
-    }
+    void Configure(ServerConfig& config) override { FailOnLogsAbout(config, "caribbean"); }
 
     // The next round deals the given cards first (player 1..5, dealer 1..5, then the exchanges' cards),
     // the rest of the deck after them in order.
@@ -97,26 +51,7 @@ protected:
             AccountStore::ChangeResult::Applied);
     }
 
-    std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
-    {
-        std::string error;
-        auto client
-            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client) << error;
-        if (client) {
-            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
-        }
-        return client;
-    }
-
-    void ExpectBalance(TlsTestClient& client, const std::string& expected)
-    {
-        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
-    }
-
-    TempDir dir;
-    std::unique_ptr<Server> server;
-    std::thread loop;
+    std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann") { return LoggedIn(name); }
 };
 
 TEST_F(CaribbeanServerTest, CalledWinAgainstAQualifiedDealerPaysByTheHand)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@
 namespace korvella
 {
 
-class LoopbackGameServerTest : public testing::Test
+class LoopbackGameServerTest : public ::testing::Test
 {
 protected:
     using Accounts = std::vector<std::pair<std::string, std::string>>;
@@ -32,8 +33,21 @@ protected:
     {
     }
 
-    // The game under test joins the server's dispatcher here, before the server runs.
-    virtual void RegisterGame(Server& server) = 0;
+    // The game under test joins the server's dispatcher here, before the server runs (games the
+    // server registers itself need nothing).
+    virtual void RegisterGame(Server& /*server*/) { }
+
+    // The configuration's last word before the server is made, e.g. a log that fails the test.
+    virtual void Configure(ServerConfig& /*config*/) { }
+
+    // A server log line naming the game is a fault the test must see.
+    static void FailOnLogsAbout(ServerConfig& config, std::string game)
+    {
+        config.Log = [game = std::move(game)](std::string_view message) {
+            if (message.find(game) != std::string_view::npos)
+                ADD_FAILURE() << "server reported: " << message;
+        };
+    }
 
     void SetUp() override
     {
@@ -55,7 +69,9 @@ protected:
 
     void Launch()
     {
-        server = std::make_unique<Server>(LoopbackServerConfig(dir.Path()));
+        ServerConfig config = LoopbackServerConfig(dir.Path());
+        Configure(config);
+        server = std::make_unique<Server>(config);
         const PasswordHasher hasher(PasswordHasher::MinimumCost());
         for (const auto& [name, opening] : accounts_) {
             if (!server->Accounts().FindAccount(name))

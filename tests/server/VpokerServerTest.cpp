@@ -3,18 +3,13 @@
 // connection and after a restart.
 #include "games/common/WireAmount.h"
 #include "games/machines/vpoker/VpokerProtocol.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
 #include "server/SqliteAccountStore.h"
 #include "server/VpokerCommands.h"
 #include "tests/games/machines/vpoker/VpokerCards.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
+#include "tests/server/LoopbackGameServerTest.h"
 
 #include <deque>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace korvella
 {
@@ -23,90 +18,41 @@ namespace
 
 using testing::Stacked;
 
-class VpokerServerTest : public ::testing::Test
+class VpokerServerTest : public LoopbackGameServerTest
 {
 protected:
-    void SetUp() override
+    VpokerServerTest()
+        : LoopbackGameServerTest({{"ann", "1000.00"}, {"cent", "0.07"}})
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
-        Launch();
     }
 
-    void TearDown() override
-    {
-        Halt();
-        // Every stake and credit went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
-        for (const char* name : {"ann", "cent"}) {
-            const auto account = store.FindAccount(name);
-            ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
-        }
-    }
+    void Configure(ServerConfig& config) override { FailOnLogsAbout(config, "video poker"); }
 
-    // The server on the test's folder, dealing the stacked decks first and shuffled ones after them.
-    void Launch()
+    // The server deals the stacked decks first and shuffled ones after them.
+    void RegisterGame(Server& started) override
     {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        config.Log = [](std::string_view message) {
-            if (message.find("video poker") != std::string_view::npos)
-                ADD_FAILURE() << "server reported: " << message;
-        };
-        server = std::make_unique<Server>(config);
-        services.emplace(VpokerServices {server->Accounts(), {}, [this] {
+        services.emplace(VpokerServices {started.Accounts(), {}, [this] {
                                              if (decks.empty())
                                                  return Stacked("");
                                              const TVpokerDeck deck = decks.front();
                                              decks.pop_front();
                                              return deck;
                                          }});
-        RegisterVpoker(server->Dispatcher(), *services);
-        const PasswordHasher hasher(PasswordHasher::MinimumCost());
-        for (const auto& [name, balance] :
-            std::vector<std::pair<std::string, std::string>> {{"ann", "1000.00"}, {"cent", "0.07"}}) {
-            if (!server->Accounts().FindAccount(name))
-                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
-        }
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    void Halt()
-    {
-        if (!server)
-            return;
-        server->Stop();
-        loop.join();
-        server.reset();
+        RegisterVpoker(started.Dispatcher(), *services);
     }
 
     std::unique_ptr<TlsTestClient> Player(
         const std::string& name = "ann", const std::string& started = "0:vp")
     {
-        std::string error;
-        auto client
-            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client) << error;
+        auto client = LoggedIn(name);
         if (client) {
-            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
             EXPECT_EQ(client->Ask("start=vp"), started);
         }
         return client;
     }
 
-    void ExpectBalance(TlsTestClient& client, const std::string& expected)
-    {
-        EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
-    }
-
-    TempDir dir;
     std::deque<TVpokerDeck> decks;
     std::optional<VpokerServices> services;
-    std::unique_ptr<Server> server;
-    std::thread loop;
 };
 
 TEST_F(VpokerServerTest, AHandWithoutAWinKeepsTheStake)

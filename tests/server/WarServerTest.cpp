@@ -1,17 +1,12 @@
 // The server's casino war over loopback TLS: rounds from a stacked shoe, wars that share the dealer's war
 // card, exact surrenders, refusals that leave the account exact, and rounds the player leaves behind.
 #include "games/common/WireAmount.h"
-#include "server/CertificateAuthority.h"
-#include "server/PasswordHasher.h"
-#include "server/Server.h"
 #include "server/SqliteAccountStore.h"
 #include "server/WarRecord.h"
-#include "tests/server/TempDir.h"
-#include "tests/server/TlsTestClient.h"
+#include "tests/server/LoopbackGameServerTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <thread>
 
 namespace korvella
 {
@@ -20,54 +15,15 @@ namespace
 
 const std::vector<std::pair<std::string, std::string>> kAccounts {{"ann", "1000.00"}, {"low", "15.00"}};
 
-class WarServerTest : public testing::Test
+class WarServerTest : public LoopbackGameServerTest
 {
 protected:
-    void SetUp() override
+    WarServerTest()
+        : LoopbackGameServerTest(kAccounts)
     {
-        CertificateAuthority::CreateLocal(ServerFiles {dir.Path()});
-        Launch();
     }
 
-    void TearDown() override
-    {
-        Halt();
-        // Every stake and payout went through the ledger: it adds up to the balance.
-        SqliteAccountStore store(ServerFiles {dir.Path()}.Store().string());
-        for (const auto& [name, opening] : kAccounts) {
-            const auto account = store.FindAccount(name);
-            ASSERT_TRUE(account);
-            EXPECT_EQ(store.LedgerTotal(account->Id), account->Balance) << name;
-        }
-    }
-
-    void Launch()
-    {
-        ServerConfig config;
-        config.Files = ServerFiles {dir.Path()};
-        config.BindAddress = "127.0.0.1";
-        config.Port = 0;
-        config.DecoyCost = PasswordHasher::MinimumCost();
-        config.Log = [](std::string_view message) {
-            if (message.find("war") != std::string_view::npos)
-                ADD_FAILURE() << "server reported: " << message;
-        };
-        server = std::make_unique<Server>(config);
-        const PasswordHasher hasher(PasswordHasher::MinimumCost());
-        for (const auto& [name, balance] : kAccounts)
-            if (!server->Accounts().FindAccount(name))
-                server->Accounts().CreateAccount(name, hasher.Hash("pw-" + name), *ParseAmountText(balance));
-        loop = std::thread([this] { server->Run(false); });
-    }
-
-    void Halt()
-    {
-        if (!server)
-            return;
-        server->Stop();
-        loop.join();
-        server.reset();
-    }
+    void Configure(ServerConfig& config) override { FailOnLogsAbout(config, "war"); }
 
     // Stores a shoe whose first cards are the given ones while the server is stopped: the dealer's card is
     // drawn first, then one per box; a war burns three before the dealer's war card, then the box's card.
@@ -97,13 +53,9 @@ protected:
 
     std::unique_ptr<TlsTestClient> Player(const std::string& name = "ann")
     {
-        std::string error;
-        auto client
-            = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
-        EXPECT_TRUE(client) << error;
+        auto client = LoggedIn(name);
+        // "start=war" has no reply: the next answer belongs to the next command.
         if (client) {
-            EXPECT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
-            // "start=war" has no reply: the next answer belongs to the next command.
             EXPECT_TRUE(client->SendLine("start=war"));
         }
         return client;
@@ -127,10 +79,6 @@ protected:
     {
         EXPECT_EQ(client.Ask("account"), "0:account=" + expected);
     }
-
-    TempDir dir;
-    std::unique_ptr<Server> server;
-    std::thread loop;
 };
 
 using Lines = std::vector<std::string>;
