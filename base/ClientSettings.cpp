@@ -15,7 +15,9 @@ constexpr std::array<SettingDescription, 5> kDescriptions {{
     {"server-host", "HOST", "game server host name or address (default localhost)"},
     {"server-port", "PORT", "game server TLS port (default 1005)"},
     {"web-host", "HOST", "host of the news, help and cashier pages (default localhost)"},
-    {"update-host", "HOST", "FTP host the updater fetches packages from (default localhost)"},
+    {"update-host", "HOST[:PORT]",
+        "FTP host the updater fetches packages from, port 21 unless named\n"
+        "                            (default localhost)"},
     {"ca-file", "FILE",
         "CA certificates the game server is checked against (default:\n"
         "                            server-data/ca.pem beside the executable when present,\n"
