@@ -3,13 +3,17 @@
 
 #include <cstdint>
 
-namespace korvella {
+namespace korvella
+{
 
 using Amount = std::int64_t;
 
 // 1.0000 of the currency unit.
 inline constexpr Amount kAmountUnit = 10000;
 
-constexpr Amount WholeUnits(std::int64_t units) { return units * kAmountUnit; }
+constexpr Amount WholeUnits(std::int64_t units)
+{
+    return units * kAmountUnit;
+}
 
 } // namespace korvella

@@ -1,7 +1,8 @@
 // One frame of the 3D wheel (draw 256 x 256 offscreen, read it back, composite it into the
 // screen) against a memcpy of the same pixels; and the CPU a whole spin costs.
-#include "archive/DataStream.h"
 #include "games/machines/roulette/RouletteWheel.h"
+
+#include "archive/DataStream.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -2,11 +2,10 @@
 // round-trip time of a keep-alive ("ping" every 10 ms) from a player alone, then while 127.0.0.x addresses
 // flood the server with abandoned logins and another program holds the store's write lock under a waiting
 // deal. Everything is bounded: fixed counts and a time limit on every read.
-#include "server/Server.h"
-
 #include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
+#include "server/Server.h"
 
 #include <algorithm>
 #include <asio.hpp>

@@ -1,10 +1,9 @@
 // Load generator for korvella-server: many TLS sessions on loopback sending "account" round trips, with
 // the latency of each measured from the moment it was due, so a slow server cannot hide its delays.
-#include "server/Server.h"
-
 #include "games/common/WireAmount.h"
 #include "server/CertificateAuthority.h"
 #include "server/PasswordHasher.h"
+#include "server/Server.h"
 
 #include <algorithm>
 #include <asio.hpp>

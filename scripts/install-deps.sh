@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git ca-certificates clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config git ca-certificates clang libclang-rt-14-dev clang-format
   # window, input, sound
   libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev mesa-utils libgl1-mesa-dri libegl-mesa0
   # 3D models

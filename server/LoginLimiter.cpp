@@ -158,7 +158,8 @@ void LoginLimiter::Sweep(Clock::time_point now)
         sweepTimes(attemptsByAccount, limits.RateWindow);
     if (failuresByPair.size() > limits.SweepAbove) {
         const Clock::duration remembered = std::max<Clock::duration>(limits.MaxDelay, limits.FailureWindow);
-        std::erase_if(failuresByPair, [&](const auto& entry) { return now - entry.second.Last >= remembered; });
+        std::erase_if(
+            failuresByPair, [&](const auto& entry) { return now - entry.second.Last >= remembered; });
     }
     if (accounts.size() > limits.SweepAbove) {
         for (auto it = accounts.begin(); it != accounts.end();) {

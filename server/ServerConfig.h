@@ -4,8 +4,8 @@
 #include "server/LoginLimiter.h"
 #include "server/PasswordHasher.h"
 #include "server/ServerFiles.h"
-#include "server/StoreLocation.h"
 #include "server/SlotReels.h"
+#include "server/StoreLocation.h"
 
 #include <algorithm>
 #include <chrono>

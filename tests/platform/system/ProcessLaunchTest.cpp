@@ -75,7 +75,8 @@ TEST_F(ProcessLaunchTest, TheCallerDoesNotWaitForTheProgram)
 {
     const auto start = std::chrono::steady_clock::now();
     std::string error;
-    ASSERT_TRUE(LaunchDetached({"sh", "-c", "sleep 2; touch \"$0\" 2>/dev/null", (folder_ / "late").string()}, error))
+    ASSERT_TRUE(
+        LaunchDetached({"sh", "-c", "sleep 2; touch \"$0\" 2>/dev/null", (folder_ / "late").string()}, error))
         << error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     EXPECT_FALSE(fs::exists(folder_ / "late"));
