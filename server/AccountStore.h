@@ -102,8 +102,12 @@ public:
     // durable by one commit when work returns: many players' commands share one disk write. Each call
     // still applies all or nothing of itself and sees what the calls before it wrote. Gives false, with
     // nothing of work kept, when a call inside failed (the caller may run its pieces again one by one);
-    // throws StoreError when the commit itself fails. Other threads' calls wait until the batch is done.
+    // throws StoreError when the commit itself fails. Other threads' calls never join the batch: they wait
+    // until it is done, or run beside it in a transaction of their own (see BatchesAtOnce).
     virtual bool InOneCommit(const std::function<void()>& work) = 0;
+    // How many threads' batches may be open at once, each in a transaction of its own (a store with one
+    // writer: 1). A batch then never sees another's calls before that one commits.
+    virtual std::size_t BatchesAtOnce() const { return 1; }
 
     // The newest count rows of an account's ledger, newest first (the cashier page shows them).
     virtual std::vector<LedgerEntry> RecentLedger(std::int64_t accountId, std::size_t count) = 0;

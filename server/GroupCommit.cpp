@@ -1,6 +1,8 @@
-// Batches are whatever is waiting when the thread comes round: under light load a batch is one step and
+// Batches are whatever is waiting when a store thread comes round: under light load a batch is one step and
 // nothing waits for company; under heavy load the steps that queued during one commit share the next.
 #include "server/GroupCommit.h"
+
+#include <algorithm>
 
 namespace korvella
 {
@@ -11,8 +13,10 @@ GroupCommit::GroupCommit(AccountStore& accountStore, std::function<void(std::str
     , log(std::move(logger))
     , maxBatch(largestBatch == 0 ? 1 : largestBatch)
     , handOff(std::move(handOn))
-    , thread([this] { Serve(); })
 {
+    const std::size_t count = std::max<std::size_t>(1, store.BatchesAtOnce());
+    for (std::size_t i = 0; i < count; ++i)
+        threads.emplace_back([this] { Serve(); });
 }
 
 GroupCommit::~GroupCommit()
@@ -21,44 +25,71 @@ GroupCommit::~GroupCommit()
         const std::lock_guard lock(mutex);
         stopping = true;
     }
-    ready.notify_one();
-    thread.join();
+    ready.notify_all();
+    for (auto& thread : threads)
+        thread.join();
 }
 
-void GroupCommit::Submit(Step step, Done done)
+void GroupCommit::Submit(std::optional<std::int64_t> account, Step step, Done done)
 {
     {
         const std::lock_guard lock(mutex);
-        waiting.push_back(Job {std::move(step), std::move(done)});
+        waiting.push_back(Job {account, std::move(step), std::move(done)});
     }
     ready.notify_one();
+}
+
+GroupCommit::Batch GroupCommit::TakeBatch()
+{
+    Batch batch;
+    auto taken = [&batch](std::int64_t account) {
+        return std::find(batch.Accounts.begin(), batch.Accounts.end(), account) != batch.Accounts.end();
+    };
+    for (auto job = waiting.begin(); job != waiting.end() && batch.Jobs.size() < maxBatch;) {
+        if (job->Account && !taken(*job->Account)) {
+            if (!held.insert(*job->Account).second) {
+                ++job;
+                continue;
+            }
+            batch.Accounts.push_back(*job->Account);
+        }
+        batch.Jobs.push_back(std::move(*job));
+        job = waiting.erase(job);
+    }
+    return batch;
 }
 
 void GroupCommit::Serve()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        ready.wait(lock, [this] { return stopping || !waiting.empty(); });
-        if (waiting.empty())
-            return;
-        std::vector<Job> batch;
-        while (!waiting.empty() && batch.size() < maxBatch) {
-            batch.push_back(std::move(waiting.front()));
-            waiting.pop_front();
+        Batch batch = TakeBatch();
+        if (batch.Jobs.empty()) {
+            if (stopping && waiting.empty())
+                return;
+            ready.wait(lock);
+            continue;
         }
         lock.unlock();
-        RunBatch(std::move(batch));
+        // The outcomes are handed on before the accounts are let go, so a later step of the same account,
+        // committed by another thread, never reaches its session before this one.
+        RunBatch(std::move(batch.Jobs));
         lock.lock();
+        for (const std::int64_t account : batch.Accounts)
+            held.erase(account);
+        if (!waiting.empty())
+            ready.notify_all();
     }
 }
 
-CommandOutcome GroupCommit::RunStep(const Job& job)
+CommandOutcome GroupCommit::RunStep(const Job& job, bool& busy)
 {
     try {
         return job.Run();
-    } catch (const StoreBusy& busy) {
+    } catch (const StoreBusy& failure) {
         if (log)
-            log(std::string("store busy: ") + busy.what());
+            log(std::string("store busy: ") + failure.what());
+        busy = true;
         return BusyOutcome();
     } catch (const std::exception& failure) {
         if (log)
@@ -70,12 +101,15 @@ CommandOutcome GroupCommit::RunStep(const Job& job)
 CommandOutcome GroupCommit::RunAlone(const Job& job)
 {
     CommandOutcome outcome;
+    bool busy = false;
     try {
-        if (store.InOneCommit([&] { outcome = RunStep(job); }))
+        if (store.InOneCommit([&] { outcome = RunStep(job, busy); }))
             return outcome;
-    } catch (const StoreBusy& busy) {
+        if (busy)
+            return BusyOutcome();
+    } catch (const StoreBusy& failure) {
         if (log)
-            log(std::string("store busy: ") + busy.what());
+            log(std::string("store busy: ") + failure.what());
         return BusyOutcome();
     } catch (const std::exception& failure) {
         if (log)
@@ -88,21 +122,24 @@ void GroupCommit::RunBatch(std::vector<Job> jobs)
 {
     std::vector<CommandOutcome> outcomes(jobs.size());
     bool committed = false;
+    // A call that lost a race with another transaction (PostgreSQL broke a deadlock by aborting ours) may
+    // well succeed when run again, even alone; a call the store refused would only be refused again.
+    bool busy = false;
     try {
         committed = store.InOneCommit([&] {
             for (std::size_t i = 0; i < jobs.size(); ++i)
-                outcomes[i] = RunStep(jobs[i]);
+                outcomes[i] = RunStep(jobs[i], busy);
         });
-        if (!committed && jobs.size() == 1)
+        if (!committed && jobs.size() == 1 && !busy)
             outcomes.front() = ServerErrorOutcome();
         else if (!committed)
             for (std::size_t i = 0; i < jobs.size(); ++i)
                 outcomes[i] = RunAlone(jobs[i]);
-    } catch (const StoreBusy& busy) {
+    } catch (const StoreBusy& failure) {
         // The store stayed locked by someone else: nothing of the batch was done, and each player may ask
         // again.
         if (log)
-            log(std::string("store busy: ") + busy.what());
+            log(std::string("store busy: ") + failure.what());
         for (auto& outcome : outcomes)
             outcome = BusyOutcome();
     } catch (const std::exception& failure) {

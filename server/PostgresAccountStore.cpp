@@ -64,11 +64,6 @@ END
 $$ LANGUAGE plpgsql;
 )sql";
 
-struct PreparedStatement {
-    const char* Name;
-    const char* Sql;
-};
-
 constexpr PreparedStatement kStatements[] = {
     {"step", "SELECT korvella_step($1, $2, $3, $4, $5, $6, $7, $8)"},
     {"find", "SELECT id, name, display_name, password_hash, balance FROM accounts WHERE name = $1"},
@@ -98,112 +93,119 @@ std::int64_t Number(const PGresult* result, int row, int column)
     return std::stoll(PQgetvalue(result, row, column));
 }
 
-void IgnoreNotice(void*, const char*) { }
-
 } // namespace
 
-void PostgresAccountStore::ResultDeleter::operator()(pg_result* result) const
-{
-    PQclear(result);
-}
-
-void PostgresAccountStore::ConnectionDeleter::operator()(pg_conn* openConnection) const
-{
-    PQfinish(openConnection);
-}
-
-PostgresAccountStore::PostgresAccountStore(std::string storeAddress)
+PostgresAccountStore::PostgresAccountStore(std::string storeAddress, std::size_t largestPool)
     : address(std::move(storeAddress))
+    , limit(largestPool == 0 ? 1 : largestPool)
 {
-    Connect();
+    // The tables and the function must exist before a connection can prepare statements over them.
+    PostgresConnection setUp(address, {});
+    CreateOrUpgradeSchema(setUp);
 }
 
 PostgresAccountStore::~PostgresAccountStore() = default;
 
-void PostgresAccountStore::Connect()
+void PostgresAccountStore::CreateOrUpgradeSchema(PostgresConnection& link)
 {
-    connection.reset(PQconnectdb(address.c_str()));
-    if (!connection || PQstatus(connection.get()) != CONNECTION_OK)
-        Fail("cannot connect");
-    // "Already exists, skipping" and the like are not for the operator's terminal.
-    PQsetNoticeProcessor(connection.get(), IgnoreNotice, nullptr);
-    // A reply means the money is on disk, whatever the database's default says.
-    Execute("SET synchronous_commit TO on");
-    CreateOrUpgradeSchema();
-    for (const auto& statement : kStatements) {
-        const Result prepared(PQprepare(connection.get(), statement.Name, statement.Sql, 0, nullptr));
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-            Fail("cannot prepare a query");
-    }
-}
-
-void PostgresAccountStore::EnsureConnected()
-{
-    if (!batchOpen && PQstatus(connection.get()) != CONNECTION_OK)
-        Connect();
-}
-
-void PostgresAccountStore::CreateOrUpgradeSchema()
-{
-    Execute("BEGIN");
-    Run((std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str(), {}, true);
-    Execute(kStoreTables);
-    const Result version = Run("SELECT version FROM schema_version", {}, true);
+    link.Execute("BEGIN");
+    link.Run((std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str(), {}, true);
+    link.Execute(kStoreTables);
+    const auto version = link.Run("SELECT version FROM schema_version", {}, true);
     if (PQntuples(version.get()) == 0) {
-        Execute(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kStoreSchemaVersion) + ")")
-                    .c_str());
+        link.Execute(
+            ("INSERT INTO schema_version (version) VALUES (" + std::to_string(kStoreSchemaVersion) + ")")
+                .c_str());
     } else {
         const auto found = Number(version.get(), 0, 0);
         if (found > kStoreSchemaVersion) {
-            Execute("ROLLBACK");
+            link.Execute("ROLLBACK");
             throw StoreError("the PostgreSQL store was written by a newer server");
         }
         for (const SchemaUpgrade& upgrade : StoreUpgrades())
             if (upgrade.Version > found)
-                Execute(upgrade.Sql);
+                link.Execute(upgrade.Sql);
         if (found < kStoreSchemaVersion)
-            Execute(("UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion)).c_str());
+            link.Execute(
+                ("UPDATE schema_version SET version = " + std::to_string(kStoreSchemaVersion)).c_str());
     }
-    Execute(kEngineObjects);
-    Execute("COMMIT");
+    link.Execute(kEngineObjects);
+    link.Execute("COMMIT");
 }
 
-void PostgresAccountStore::Fail(std::string_view what)
+PostgresConnection* PostgresAccountStore::Take()
 {
-    if (batchOpen)
-        batchBroken = true;
-    const char* reason = connection ? PQerrorMessage(connection.get()) : "out of memory";
-    std::string text = reason;
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    throw StoreError("the PostgreSQL store: " + std::string(what) + " (" + text + ")");
+    std::unique_lock lock(poolMutex);
+    freed.wait(lock, [this] { return !idle.empty() || connections.size() + beingOpened < limit; });
+    if (!idle.empty()) {
+        PostgresConnection* connection = idle.back();
+        idle.pop_back();
+        return connection;
+    }
+    // Opening takes a round trip or more; the others go on meanwhile.
+    ++beingOpened;
+    lock.unlock();
+    std::unique_ptr<PostgresConnection> opened;
+    try {
+        opened = std::make_unique<PostgresConnection>(address, kStatements);
+    } catch (...) {
+        lock.lock();
+        --beingOpened;
+        freed.notify_one();
+        throw;
+    }
+    lock.lock();
+    --beingOpened;
+    connections.push_back(std::move(opened));
+    return connections.back().get();
 }
 
-PostgresAccountStore::Result PostgresAccountStore::Run(
-    const char* sql, std::initializer_list<std::string_view> parameters, bool rows)
+void PostgresAccountStore::GiveBack(PostgresConnection* connection)
 {
-    // libpq wants each value ended by a zero byte.
-    std::vector<std::string> values(parameters.begin(), parameters.end());
-    std::vector<const char*> pointers;
-    for (const auto& value : values)
-        pointers.push_back(value.c_str());
-    bool prepared = false;
-    for (const auto& statement : kStatements)
-        prepared = prepared || std::string_view(sql) == statement.Name;
-    const int count = static_cast<int>(pointers.size());
-    Result result(prepared
-            ? PQexecPrepared(connection.get(), sql, count, pointers.data(), nullptr, nullptr, 0)
-            : (count == 0 ? PQexec(connection.get(), sql)
-                          : PQexecParams(
-                              connection.get(), sql, count, nullptr, pointers.data(), nullptr, nullptr, 0)));
-    const auto status = PQresultStatus(result.get());
-    if (status != (rows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
-        // A statement that failed outside a batch may have left a transaction of ours open.
-        if (!batchOpen && PQtransactionStatus(connection.get()) == PQTRANS_INERROR)
-            PQclear(PQexec(connection.get(), "ROLLBACK"));
-        Fail("query failed");
+    {
+        const std::lock_guard lock(poolMutex);
+        idle.push_back(connection);
     }
-    return result;
+    freed.notify_one();
+}
+
+PostgresAccountStore::Lease::Lease(PostgresAccountStore& owner)
+    : store(owner)
+{
+    {
+        const std::lock_guard lock(store.poolMutex);
+        for (const auto& [thread, held] : store.batches)
+            if (thread == std::this_thread::get_id()) {
+                connection = held;
+                borrowed = true;
+                return;
+            }
+    }
+    connection = store.Take();
+    try {
+        connection->ReopenIfLost();
+    } catch (...) {
+        store.GiveBack(connection);
+        throw;
+    }
+}
+
+PostgresAccountStore::Lease::~Lease()
+{
+    if (borrowed)
+        return;
+    if (holding) {
+        const std::lock_guard lock(store.poolMutex);
+        std::erase_if(store.batches, [this](const auto& held) { return held.second == connection; });
+    }
+    store.GiveBack(connection);
+}
+
+void PostgresAccountStore::Lease::HoldForBatch()
+{
+    const std::lock_guard lock(store.poolMutex);
+    store.batches.emplace_back(std::this_thread::get_id(), connection);
+    holding = true;
 }
 
 std::int64_t PostgresAccountStore::CreateAccount(
@@ -215,38 +217,36 @@ std::int64_t PostgresAccountStore::CreateAccount(
     if (balance < 0 || balance > kMaxBalance)
         throw StoreError("an account must start with a balance from 0 to 100000000000000.00");
 
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const bool own = !batchOpen;
+    const Lease link(*this);
+    const bool own = !link->InBatch();
     if (own)
-        Execute("BEGIN");
+        link->Execute("BEGIN");
     const std::string now = std::to_string(UnixNow());
     const std::string opening = std::to_string(balance);
-    const Result inserted
-        = Run("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
-              "VALUES (nextval('account_ids'), $1, $1, $2, $3, $4) "
-              "ON CONFLICT (name) DO NOTHING RETURNING id",
+    const auto inserted
+        = link->Run("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
+                    "VALUES (nextval('account_ids'), $1, $1, $2, $3, $4) "
+                    "ON CONFLICT (name) DO NOTHING RETURNING id",
             {name, passwordHash, opening, now}, true);
     if (PQntuples(inserted.get()) == 0) {
         if (own)
-            Execute("ROLLBACK");
+            link->Execute("ROLLBACK");
         throw StoreError("account \"" + std::string(name) + "\" already exists");
     }
     const std::string accountId = Text(inserted.get(), 0, 0);
     // The opening balance enters the ledger like any other change, so ledger and balance always agree.
-    Run("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
-        "VALUES (nextval('ledger_ids'), $1, $2, $2, 'opening', $3)",
+    link->Run("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
+              "VALUES (nextval('ledger_ids'), $1, $2, $2, 'opening', $3)",
         {accountId, opening, now}, false);
     if (own)
-        Execute("COMMIT");
+        link->Execute("COMMIT");
     return std::stoll(accountId);
 }
 
 std::optional<AccountRecord> PostgresAccountStore::FindAccount(std::string_view name)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result found = Run("find", {name}, true);
+    const Lease link(*this);
+    const auto found = link->Run("find", {name}, true);
     if (PQntuples(found.get()) == 0)
         return std::nullopt;
     return AccountRecord {Number(found.get(), 0, 0), Text(found.get(), 0, 1), Text(found.get(), 0, 2),
@@ -255,9 +255,8 @@ std::optional<AccountRecord> PostgresAccountStore::FindAccount(std::string_view 
 
 std::optional<Amount> PostgresAccountStore::Balance(std::int64_t accountId)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result found = Run("balance", {std::to_string(accountId)}, true);
+    const Lease link(*this);
+    const auto found = link->Run("balance", {std::to_string(accountId)}, true);
     if (PQntuples(found.get()) == 0)
         return std::nullopt;
     return Number(found.get(), 0, 0);
@@ -271,9 +270,8 @@ AccountStore::ChangeResult PostgresAccountStore::ChangeBalance(
 
 StoredRound PostgresAccountStore::LoadRound(std::int64_t accountId, std::string_view game)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result found = Run("round", {std::to_string(accountId), game}, true);
+    const Lease link(*this);
+    const auto found = link->Run("round", {std::to_string(accountId), game}, true);
     if (PQntuples(found.get()) == 0)
         return {};
     return {Text(found.get(), 0, 0), Number(found.get(), 0, 1)};
@@ -289,9 +287,8 @@ AccountStore::ChangeResult PostgresAccountStore::Step(std::int64_t accountId, st
     std::int64_t loadedVersion, std::string_view state, bool writeRound, Amount delta,
     std::string_view reason)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result outcome = Run("step",
+    const Lease link(*this);
+    const auto outcome = link->Run("step",
         {std::to_string(accountId), game, std::to_string(loadedVersion), state, writeRound ? "t" : "f",
             std::to_string(delta), reason.substr(0, kMaxReasonLength), std::to_string(UnixNow())},
         true);
@@ -309,17 +306,15 @@ AccountStore::ChangeResult PostgresAccountStore::Step(std::int64_t accountId, st
 
 Amount PostgresAccountStore::LedgerTotal(std::int64_t accountId)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result total = Run("ledger_total", {std::to_string(accountId)}, true);
+    const Lease link(*this);
+    const auto total = link->Run("ledger_total", {std::to_string(accountId)}, true);
     return Number(total.get(), 0, 0);
 }
 
 std::vector<LedgerEntry> PostgresAccountStore::RecentLedger(std::int64_t accountId, std::size_t count)
 {
-    const std::lock_guard lock(turn);
-    EnsureConnected();
-    const Result rows = Run("ledger_recent", {std::to_string(accountId), std::to_string(count)}, true);
+    const Lease link(*this);
+    const auto rows = link->Run("ledger_recent", {std::to_string(accountId), std::to_string(count)}, true);
     std::vector<LedgerEntry> entries;
     for (int row = 0; row < PQntuples(rows.get()); ++row)
         entries.push_back({Number(rows.get(), row, 0), Number(rows.get(), row, 1), Number(rows.get(), row, 2),
@@ -329,32 +324,20 @@ std::vector<LedgerEntry> PostgresAccountStore::RecentLedger(std::int64_t account
 
 bool PostgresAccountStore::InOneCommit(const std::function<void()>& work)
 {
-    const std::lock_guard lock(turn);
-    if (batchOpen) {
+    Lease link(*this);
+    if (link->InBatch()) {
         work();
         return true;
     }
-    EnsureConnected();
-    Execute("BEGIN");
-    batchOpen = true;
-    batchBroken = false;
+    link->BeginBatch();
+    link.HoldForBatch();
     try {
         work();
     } catch (...) {
-        batchOpen = false;
-        PQclear(PQexec(connection.get(), "ROLLBACK"));
+        link->AbandonBatch();
         throw;
     }
-    batchOpen = false;
-    if (batchBroken) {
-        PQclear(PQexec(connection.get(), "ROLLBACK"));
-        return false;
-    }
-    // A transaction PostgreSQL had to abort answers COMMIT with ROLLBACK.
-    const Result committed = Run("COMMIT", {}, false);
-    if (std::string_view(PQcmdStatus(committed.get())) != "COMMIT")
-        throw StoreError("the PostgreSQL store: a batch of commands was rolled back");
-    return true;
+    return link->FinishBatch();
 }
 
 } // namespace korvella

@@ -37,6 +37,7 @@ public:
         std::string_view state, Amount delta, std::string_view reason) override;
     Amount LedgerTotal(std::int64_t accountId) override;
     bool InOneCommit(const std::function<void()>& work) override;
+    std::size_t BatchesAtOnce() const override { return inner.BatchesAtOnce(); }
     std::vector<LedgerEntry> RecentLedger(std::int64_t accountId, std::size_t count) override;
 
     // The sealed text of a round state, and the state back from it (nothing when it does not open).

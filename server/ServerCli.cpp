@@ -57,7 +57,7 @@ Usage:
       LIMITS (default in brackets; times in seconds; docs/server.md explains them):
         --idle-timeout [180]  --handshake-timeout [10]  --first-line-timeout [70]
         --max-sessions [10000]  --max-sessions-per-address [64]  --hash-threads [one per core]
-        --store-batch [256]
+        --store-batch [256]  --store-connections [4] (PostgreSQL: batches committing at once)
         --login-attempts-per-address [30]  --login-attempts-per-account [10]  --login-rate-window [60]
         --login-checks-per-address [8]  --login-checks [128]
         --login-free-failures [3]  --login-first-delay [2]  --login-max-delay [300]
@@ -167,6 +167,8 @@ const std::vector<LimitOption>& LimitOptions()
             [count](ServerConfig& c, long v) { c.HashThreads = count(v); }},
         {"--store-batch", "store batch size", 1, 100000,
             [count](ServerConfig& c, long v) { c.StoreBatch = count(v); }},
+        {"--store-connections", "number of store connections", 1, 64,
+            [count](ServerConfig& c, long v) { c.Store.Connections = count(v); }},
         {"--login-attempts-per-address", "login attempts per address", 1, 1000000,
             [count](ServerConfig& c, long v) { c.LoginLimits.AttemptsPerAddress = count(v); }},
         {"--login-attempts-per-account", "login attempts per account", 1, 1000000,
@@ -386,7 +388,9 @@ int ServerCli::Run(const std::vector<std::string>& args)
         }
     }
     const ServerSettings settings = ReadServerSettings(config.Files);
+    const std::size_t connections = config.Store.Connections;
     config.Store = settings.Store;
+    config.Store.Connections = connections;
     config.SlotReturn = settings.SlotReturn;
     RequireInitialised(config.Files, config.Store);
     RequirePrivateFiles(config.Files);

@@ -135,7 +135,7 @@ void Session::RunOnStore(CommandOutcome::StoreStep step)
     ++inFlight;
     // The outcome comes back on the event loop, with the rest of its batch; the work guard keeps the loop
     // alive until then.
-    settings.Store.Submit(std::move(step),
+    settings.Store.Submit(state.AccountId, std::move(step),
         [self = shared_from_this(), guard = asio::make_work_guard(stream.get_executor())](
             CommandOutcome outcome) { self->Resume(std::move(outcome)); });
 }
@@ -268,7 +268,7 @@ void Session::LeaveGame()
     // The player is gone: a game settles what it left on the table, on the store thread like its commands
     // (which logs a failure), so a slow store never holds up the event loop here either. Nobody waits for it.
     if (auto leaving = settings.Dispatcher.LeaveActiveGame(state))
-        settings.Store.Submit(std::move(leaving), [](CommandOutcome) {});
+        settings.Store.Submit(state.AccountId, std::move(leaving), [](CommandOutcome) {});
 }
 
 } // namespace korvella

@@ -25,7 +25,7 @@ std::optional<StoreLocation> ParseStoreLocation(std::string_view setting)
 std::unique_ptr<AccountStore> OpenAccountStore(const StoreLocation& location, const ServerFiles& files)
 {
     if (location.Kind == StoreLocation::Engine::Postgresql)
-        return std::make_unique<PostgresAccountStore>(location.Address);
+        return std::make_unique<PostgresAccountStore>(location.Address, location.Connections);
     return std::make_unique<SqliteAccountStore>(files.Store().string());
 }
 

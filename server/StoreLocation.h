@@ -19,6 +19,10 @@ struct StoreLocation {
     Engine Kind = Engine::Sqlite;
     // For PostgreSQL, the connection address as libpq reads it ("postgresql://user@host/db?host=/socket").
     std::string Address;
+    // For PostgreSQL, the most connections one process keeps (each opened when first needed, so a
+    // command-line tool opens one): a serving process commits that many batches of commands at once.
+    static constexpr std::size_t kDefaultConnections = 4;
+    std::size_t Connections = kDefaultConnections;
 
     // Only one server process may serve an embedded store; any number may share a database server.
     bool Shared() const { return Kind != Engine::Sqlite; }

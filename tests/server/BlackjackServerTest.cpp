@@ -10,7 +10,10 @@
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 #include <thread>
 
@@ -336,6 +339,68 @@ TEST_P(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)
     EXPECT_EQ(DealerLine(*client), "0:H0(73K1)");
     ExpectBalance(*client, "100000000000300.00");
     EXPECT_EQ(client->Ask("start=bj"), "0:bj");
+}
+
+TEST_P(BlackjackServerTest, PlayersOnOneStoreAtOnceKeepTheirOrderAndTheSharedAccountItsMoney)
+{
+    // Four players on accounts of their own and two sessions of "ann", all playing at once, each sending a
+    // round's commands in one write. On PostgreSQL their batches commit side by side; still every player
+    // of an own account has each deal accepted (its commands ran in order), and the two sessions of "ann"
+    // share her rounds: a command the other session overtook is refused, never applied twice.
+    const PasswordHasher hasher(PasswordHasher::MinimumCost());
+    std::vector<std::string> names {"ann", "ann"};
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("solo" + std::to_string(i));
+        server->Accounts().CreateAccount(
+            names.back(), hasher.Hash("pw-" + names.back()), *ParseAmountText("1000.00"));
+    }
+    constexpr int kRounds = 12;
+    std::map<std::string, std::atomic<int>> accepted;
+    for (const auto& name : names)
+        accepted[name] = 0;
+    std::vector<std::thread> players;
+    for (const auto& name : names)
+        players.emplace_back([this, name, &accepted = accepted[name]] {
+            std::string error;
+            auto client = TlsTestClient::Connect(
+                server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+            ASSERT_TRUE(client) << error;
+            ASSERT_EQ(client->Ask("login=" + name + ":pw-" + name), "0:Welcome");
+            // The other session of "ann" may have a round on the table already: then it shows that round.
+            ASSERT_NE(client->Ask("start=bj").substr(0, 2), "1:") << name;
+            for (int round = 0; round < kRounds; ++round) {
+                ASSERT_TRUE(client->SendRaw("newgame\r\nbets=10:0:0\r\nping\r\n"));
+                std::string deal;
+                for (auto line = client->ReadLine(); line && *line != "pong"; line = client->ReadLine())
+                    deal += *line;
+                if (name != "ann") {
+                    ASSERT_TRUE(deal.starts_with("0:H")) << name << " round " << round << ": " << deal;
+                }
+                if (deal.find("0:H") != std::string::npos)
+                    ++accepted;
+                const bool underAce = deal.find("H0(A") != std::string::npos;
+                ASSERT_TRUE(
+                    client->SendRaw(underAce ? "insurance=0:0:0\r\nstand\r\nping\r\n" : "stand\r\nping\r\n"));
+                for (auto line = client->ReadLine(); line && *line != "pong"; line = client->ReadLine()) { }
+            }
+        });
+    for (auto& player : players)
+        player.join();
+    Halt();
+    const auto store = OpenAccountStore(location, ServerFiles {dir.Path()});
+    // The first two names are both "ann".
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const auto account = store->FindAccount(names[i]);
+        ASSERT_TRUE(account);
+        EXPECT_EQ(store->LedgerTotal(account->Id), account->Balance) << names[i];
+        const auto ledger = store->RecentLedger(account->Id, 1000);
+        const auto deals = std::count_if(ledger.begin(), ledger.end(),
+            [](const LedgerEntry& entry) { return entry.Reason == "blackjack bet"; });
+        // Never more deals in the ledger than the sessions were told of (a deal pushed at once, a natural
+        // against the dealer's, moves no money and leaves no row): none was applied twice.
+        EXPECT_LE(deals, accepted[names[i]].load()) << names[i];
+        EXPECT_GT(deals, 0) << names[i];
+    }
 }
 
 TEST_P(BlackjackServerTest, AStoreHeldByAnotherProgramDelaysOnlyTheCommandsThatNeedIt)

@@ -85,6 +85,8 @@ TEST(ServerCliTest, HelpAndUsageErrors)
         {{"run", "--dir", "d", "--port", "70000"}, "invalid port"},
         {{"run", "--dir", "d", "--port", "12ab"}, "invalid port"},
         {{"run", "--dir", "d", "--turbo"}, "unknown option --turbo"},
+        {{"run", "--dir", "d", "--store-connections", "0"}, "invalid number of store connections"},
+        {{"run", "--dir", "d", "--store-connections", "65"}, "invalid number of store connections"},
         {{"add-account", "--dir", "d", "ann", "pw"}, "add-account takes NAME PASSWORD BALANCE"},
         {{"add-account", "--dir", "d", "a:b", "pw", "1"}, "invalid account name"},
         {{"add-account", "--dir", "d", "ann", "pw", "1.23456"}, "invalid balance"},
