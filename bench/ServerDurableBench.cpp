@@ -10,6 +10,7 @@
 #include "tests/server/ServerProcess.h"
 
 #include <algorithm>
+#include <array>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <benchmark/benchmark.h>
@@ -30,7 +31,11 @@ using Clock = std::chrono::steady_clock;
 // Nine setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
 // whole run stays near ten minutes; its rates are taken over the time it ran.
 constexpr auto kRunTimeLimit = std::chrono::seconds(75);
+// A closed-loop session plays this many rounds.
 constexpr int kRounds = 8;
+// A paced session deals new rounds for this long, or for kRounds rounds at its pace when that takes longer,
+// so every session plays to about the same end and the rate delivered is not diluted by a ragged finish.
+constexpr auto kPacedRun = std::chrono::seconds(5);
 
 // SqliteAlone is the baseline: every command commits on its own, as before group commit.
 enum class Setup { Sqlite, PostgresOne, PostgresTwo, SqliteAlone };
@@ -138,16 +143,29 @@ struct LoadResult {
     int finishedSessions = 0;
 };
 
+// What one exchange sends: the deal, or the decision that ends the round (insured under a dealer's ace).
+struct ExchangeText {
+    std::string_view Text;
+    std::size_t StoreCommands;
+    std::size_t Durable;
+};
+constexpr ExchangeText kDeal {"newgame\r\nbets=10:0:0\r\nping\r\n", 2, 1};
+constexpr ExchangeText kStand {"stand\r\nping\r\n", 1, 1};
+constexpr ExchangeText kInsureAndStand {"insurance=0:0:0\r\nstand\r\nping\r\n", 2, 2};
+
 // One player: connect, log in, then rounds, each exchange due interval after the one before was due (at
-// once after its reply when interval is zero).
+// once after its reply when interval is zero). The client shares the cores with the server, so it takes
+// whatever has arrived in one read and looks at each reply line where it lies instead of keeping it.
 class Player : public std::enable_shared_from_this<Player>
 {
 public:
-    Player(asio::io_context& io, asio::ssl::context& tls, LoadResult& shared, std::string account,
-        Clock::duration pace)
-        : stream(io, tls)
+    Player(asio::io_context& io, asio::ssl::context& tls, LoadResult& shared, int everyone,
+        std::string account, Clock::duration pace)
+        : loop(io)
+        , stream(io, tls)
         , timer(io)
         , result(shared)
+        , sessions(everyone)
         , name(std::move(account))
         , interval(pace)
     {
@@ -168,122 +186,154 @@ public:
                     asio::ssl::stream_base::client, [self](const std::error_code& refused) {
                         if (refused)
                             return self->Fail();
-                        self->Exchange(
-                            "login=" + self->name + ":pw\r\nstart=bj\r\n", [self](const auto& lines) {
-                                if (lines.size() != 2 || lines[0] != "0:Welcome")
-                                    return self->Fail();
-                                std::exchange(self->loggedIn, nullptr)();
-                            });
+                        self->loginText = "login=" + self->name + ":pw\r\nstart=bj\r\n";
+                        self->Send(self->loginText);
                     });
             });
     }
 
-    void Go(Clock::time_point firstDue)
+    // Plays rounds from firstDue; in a paced run no round is dealt from dealsUntil on.
+    void Go(Clock::time_point firstDue, Clock::time_point dealsUntil)
     {
+        if (finished)
+            return;
         due = firstDue;
-        Next(false);
+        lastDeal = dealsUntil;
+        Next();
     }
 
 private:
     // The deal when no round is open; otherwise the decision that ends it.
-    void Next(bool roundOpen)
+    void Next()
     {
-        if (!roundOpen && roundsLeft-- <= 0) {
-            ++result.finishedSessions;
-            std::error_code ignored;
-            stream.lowest_layer().close(ignored);
-            return;
-        }
-        const bool underAce = roundOpen && dealerAce;
-        const std::string commands = !roundOpen ? "newgame\r\nbets=10:0:0\r\n"
-            : underAce                          ? "insurance=0:0:0\r\nstand\r\n"
-                                                : "stand\r\n";
-        result.storeCommands += roundOpen ? (underAce ? 2 : 1) : 2;
-        result.durable += roundOpen ? (underAce ? 2 : 1) : 1;
-        result.commands += (roundOpen ? (underAce ? 2 : 1) : 2) + 1;
-        auto send = [self = shared_from_this(), commands, roundOpen] {
-            const auto sentDue = self->due;
-            self->Exchange(commands + "ping\r\n", [self, sentDue, roundOpen](const auto& lines) {
-                const auto now = Clock::now();
-                self->result.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(now - sentDue).count());
-                self->due = self->interval == Clock::duration::zero() ? now : sentDue + self->interval;
-                bool ended = false;
-                for (const auto& line : lines) {
-                    ended = ended || line == "0:CH=0";
-                    self->result.refusals += line.starts_with("1:");
-                    if (!roundOpen && line.starts_with("0:H"))
-                        self->dealerAce = line.find("H0(A") != std::string::npos;
-                }
-                // A deal that ended at once, or a decision whose refusal leaves nothing open, starts anew.
-                self->Next(!roundOpen && !ended);
-            });
-        };
+        const bool closedLoop = interval == Clock::duration::zero();
+        if (!roundOpen && (closedLoop ? roundsLeft-- <= 0 : due >= lastDeal))
+            return Finish(false);
+        exchange = !roundOpen ? &kDeal : dealerAce ? &kInsureAndStand : &kStand;
         if (due <= Clock::now())
-            return send();
+            return Send(exchange->Text);
         timer.expires_at(due);
-        timer.async_wait([send](const std::error_code&) { send(); });
+        timer.async_wait(
+            [self = shared_from_this()](const std::error_code&) { self->Send(self->exchange->Text); });
     }
 
-    // Sends the text and reads lines until "pong" (or, for the login, two lines).
-    void Exchange(std::string text, std::function<void(const std::vector<std::string>&)> then)
+    // Sends the text, then reads until the exchange's "pong" (or, for the login, two lines).
+    void Send(std::string_view text)
     {
-        outgoing = std::move(text);
-        const bool login = outgoing.starts_with("login=");
-        asio::async_write(stream, asio::buffer(outgoing),
-            [self = shared_from_this(), then = std::move(then), login](
-                const std::error_code& error, std::size_t) {
+        asio::async_write(stream, asio::buffer(text.data(), text.size()),
+            [self = shared_from_this()](const std::error_code& error, std::size_t) {
                 if (error)
                     return self->Fail();
-                self->received.clear();
-                self->ReadUntil(login ? 2u : 0u, std::move(then));
+                self->linesSeen = 0;
+                self->roundEnded = false;
+                self->ReadMore();
             });
     }
 
-    void ReadUntil(std::size_t count, std::function<void(const std::vector<std::string>&)> then)
+    void ReadMore()
     {
-        asio::async_read_until(stream, asio::dynamic_buffer(input), '\n',
-            [self = shared_from_this(), count, then = std::move(then)](
-                const std::error_code& error, std::size_t size) {
+        stream.async_read_some(asio::buffer(readBuffer),
+            [self = shared_from_this()](const std::error_code& error, std::size_t size) {
                 if (error)
                     return self->Fail();
-                std::string line = self->input.substr(0, size - 1);
-                self->input.erase(0, size);
-                const bool done = count > 0 ? self->received.size() + 1 == count : line == "pong";
-                if (line != "pong")
-                    self->received.push_back(std::move(line));
-                if (done)
-                    return then(self->received);
-                self->ReadUntil(count, std::move(then));
+                self->input.append(self->readBuffer.data(), size);
+                self->TakeLines();
             });
     }
 
-    void Fail()
+    void TakeLines()
     {
-        if (failed)
+        std::size_t begin = 0;
+        for (auto end = input.find('\n'); end != std::string::npos; end = input.find('\n', begin)) {
+            std::string_view line(input.data() + begin, end - begin);
+            begin = end + 1;
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            if (Ends(line)) {
+                input.erase(0, begin);
+                return EndExchange();
+            }
+        }
+        input.erase(0, begin);
+        ReadMore();
+    }
+
+    // Looks at one reply line; true when it ends the exchange.
+    bool Ends(std::string_view line)
+    {
+        ++linesSeen;
+        if (!loggedInYet) {
+            loginRefused = loginRefused || (linesSeen == 1 && line != "0:Welcome");
+            return linesSeen == 2;
+        }
+        if (line == "pong")
+            return true;
+        roundEnded = roundEnded || line == "0:CH=0";
+        result.refusals += line.starts_with("1:");
+        if (!roundOpen && line.starts_with("0:H"))
+            dealerAce = line.find("H0(A") != std::string_view::npos;
+        return false;
+    }
+
+    void EndExchange()
+    {
+        if (!loggedInYet) {
+            loggedInYet = true;
+            if (loginRefused)
+                return Fail();
+            return std::exchange(loggedIn, nullptr)();
+        }
+        // Commands count once their reply is here, and from the moment their exchange was due, so a late
+        // send shows as latency too.
+        result.storeCommands += exchange->StoreCommands;
+        result.durable += exchange->Durable;
+        result.commands += exchange->StoreCommands + 1;
+        const auto now = Clock::now();
+        result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(now - due).count());
+        due = interval == Clock::duration::zero() ? now : due + interval;
+        // A deal that ended at once, or a decision whose refusal leaves nothing open, starts anew.
+        roundOpen = !roundOpen && !roundEnded;
+        Next();
+    }
+
+    void Fail() { Finish(true); }
+
+    void Finish(bool failing)
+    {
+        if (finished)
             return;
-        failed = true;
-        ++result.failures;
-        ++result.finishedSessions;
+        finished = true;
+        result.failures += failing;
         if (loggedIn)
             std::exchange(loggedIn, nullptr)();
         std::error_code ignored;
         stream.lowest_layer().close(ignored);
+        if (++result.finishedSessions == sessions)
+            loop.stop();
     }
 
+    asio::io_context& loop;
     asio::ssl::stream<asio::ip::tcp::socket> stream;
     asio::steady_timer timer;
     LoadResult& result;
+    int sessions;
     std::string name;
     Clock::duration interval;
     Clock::time_point due;
+    Clock::time_point lastDeal;
     int roundsLeft = kRounds;
+    const ExchangeText* exchange = nullptr;
+    bool roundOpen = false;
     bool dealerAce = false;
-    std::string outgoing;
+    bool roundEnded = false;
+    std::string loginText;
+    bool loggedInYet = false;
+    bool loginRefused = false;
+    std::size_t linesSeen = 0;
+    std::array<char, 4096> readBuffer {};
     std::string input;
-    std::vector<std::string> received;
     std::function<void()> loggedIn;
-    bool failed = false;
+    bool finished = false;
 };
 
 double Percentile(std::vector<double> values, double fraction)
@@ -316,15 +366,17 @@ void BM_DurableBlackjack(benchmark::State& state)
         double cpuAtStart = 0;
         double clientCpuAtStart = 0;
         for (int i = 0; i < sessions; ++i) {
-            players.push_back(std::make_shared<Player>(io, tls, result, "b" + std::to_string(i), pace));
+            players.push_back(
+                std::make_shared<Player>(io, tls, result, sessions, "b" + std::to_string(i), pace));
             players.back()->Start(deployment.Port(i), [&, i] {
                 if (++up < sessions)
                     return;
                 start = Clock::now();
+                const auto dealsUntil = start + std::max<Clock::duration>(kPacedRun, pace * 2 * kRounds);
                 cpuAtStart = deployment.ServerCpuSeconds();
                 clientCpuAtStart = OwnCpuSeconds();
                 for (int k = 0; k < sessions; ++k)
-                    players[static_cast<std::size_t>(k)]->Go(start + pace * k / sessions);
+                    players[static_cast<std::size_t>(k)]->Go(start + pace * k / sessions, dealsUntil);
                 (void)i;
             });
         }
@@ -334,7 +386,8 @@ void BM_DurableBlackjack(benchmark::State& state)
             if (!error)
                 io.stop();
         });
-        while (result.finishedSessions < sessions && !io.stopped() && io.run_one() > 0) { }
+        // The last player to finish stops the loop, or the time limit does.
+        io.run();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = deployment.ServerCpuSeconds() - cpuAtStart;
         const double clientCpu = OwnCpuSeconds() - clientCpuAtStart;
@@ -342,6 +395,11 @@ void BM_DurableBlackjack(benchmark::State& state)
 
         const auto durable = static_cast<double>(result.durable);
         state.counters["sessions"] = sessions;
+        // A paced row shows what it asked for beside what came back: an exchange counts once its "pong"
+        // is here, so a server that falls behind delivers less than asked (and its lateness shows in the
+        // latencies, which run from when each exchange was due).
+        state.counters["asked_per_s"] = exchangesPerSecond;
+        state.counters["exchanges_per_s"] = static_cast<double>(result.latenciesMs.size()) / seconds;
         state.counters["durable_per_s"] = durable / seconds;
         state.counters["store_cmds_per_s"] = static_cast<double>(result.storeCommands) / seconds;
         state.counters["p50_ms"] = Percentile(result.latenciesMs, 0.50);
