@@ -12,6 +12,10 @@ Session::Session(TlsStream tlsStream, std::string peerAddress, const SessionSett
     , settings(sessionSettings)
 {
     state.PeerAddress = std::move(peerAddress);
+    // The TLS layer would otherwise free its record buffers whenever they run empty and allocate (and zero)
+    // them again for the next record: several 17 KB buffers for every command and reply. Kept, they stay
+    // with the connection for its life.
+    SSL_clear_mode(stream.native_handle(), SSL_MODE_RELEASE_BUFFERS);
 }
 
 bool Session::Overdue(Clock::time_point now) const
@@ -132,45 +136,56 @@ void Session::Absorb(CommandOutcome outcome)
 
 void Session::RunOnStore(CommandOutcome::StoreStep step)
 {
-    ++inFlight;
-    // The outcome comes back on the event loop, with the rest of its batch; the work guard keeps the loop
-    // alive until then.
-    settings.Store.Submit(state.AccountId, std::move(step),
-        [self = shared_from_this(), guard = asio::make_work_guard(stream.get_executor())](
-            CommandOutcome outcome) { self->Resume(std::move(outcome)); });
+    StepOut();
+    // The outcome comes back on the event loop, with the rest of its batch.
+    settings.Store.Submit(
+        state.AccountId, std::move(step), [this](CommandOutcome outcome) { Resume(std::move(outcome)); });
 }
 
 void Session::RunDeferred(CommandOutcome::WorkerStep work)
 {
-    ++inFlight;
-    asio::post(settings.Workers,
-        [self = shared_from_this(), work = std::move(work),
-            guard = asio::make_work_guard(stream.get_executor())]() {
-            CommandOutcome::LoopStep finish;
-            if (!self->gone) {
+    StepOut();
+    asio::post(settings.Workers, [this, work = std::move(work), loop = stream.get_executor()]() {
+        CommandOutcome::LoopStep finish;
+        if (!gone) {
+            try {
+                finish = work();
+            } catch (const std::exception&) {
+                finish = [] { return ServerErrorOutcome(); };
+            }
+        }
+        asio::post(loop, [this, finish = std::move(finish)]() {
+            CommandOutcome outcome;
+            if (finish && !closed) {
                 try {
-                    finish = work();
+                    outcome = finish();
                 } catch (const std::exception&) {
-                    finish = [] { return ServerErrorOutcome(); };
+                    outcome = ServerErrorOutcome();
                 }
             }
-            asio::post(guard.get_executor(), [self, finish = std::move(finish)]() {
-                CommandOutcome outcome;
-                if (finish && !self->closed) {
-                    try {
-                        outcome = finish();
-                    } catch (const std::exception&) {
-                        outcome = ServerErrorOutcome();
-                    }
-                }
-                self->Resume(std::move(outcome));
-            });
+            Resume(std::move(outcome));
         });
+    });
+}
+
+void Session::StepOut()
+{
+    // Taken when the first step goes out and given up when the last is back, instead of a reference and a
+    // work guard carried by every step.
+    if (inFlight++ == 0) {
+        keptAlive = shared_from_this();
+        loopKept.emplace(stream.get_executor());
+    }
 }
 
 void Session::Resume(CommandOutcome outcome)
 {
-    --inFlight;
+    // Held to the end of this call: the last step back may be all that still holds the session.
+    std::shared_ptr<Session> self;
+    if (--inFlight == 0) {
+        self = std::move(keptAlive);
+        loopKept.reset();
+    }
     if (closed && inFlight == 0)
         LeaveGame();
     if (closed || shuttingDown)

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,8 @@ private:
     void Absorb(CommandOutcome outcome);
     void RunOnStore(CommandOutcome::StoreStep step);
     void RunDeferred(CommandOutcome::WorkerStep work);
+    // Counts a step sent off; while any is out the session keeps itself and the event loop alive.
+    void StepOut();
     // Back on the event loop with what a store or worker step gave.
     void Resume(CommandOutcome outcome);
     void Pump();
@@ -97,6 +100,9 @@ private:
     bool writing = false;
     // Store steps and worker steps sent off whose outcome is not back yet.
     int inFlight = 0;
+    // Held while inFlight > 0: a step's outcome always finds its session, and the loop runs until it is back.
+    std::shared_ptr<Session> keptAlive;
+    std::optional<asio::executor_work_guard<asio::any_io_executor>> loopKept;
     bool closeAfterSending = false;
     bool shuttingDown = false;
     bool tlsClosing = false;
