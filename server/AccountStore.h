@@ -55,6 +55,11 @@ struct StoredRound {
     std::int64_t Version = 0;
 };
 
+// A round's state may end in a part that changes seldom, after this character (blackjack's shoe, which
+// stays the same from one shuffle to the next): a store may keep that part apart and skip the work on it
+// while it does not change. The part itself never holds the character.
+inline constexpr char kRoundKeptPartBreak = '\n';
+
 // The highest balance money may bring an account to from outside a game (an opening balance, a credit).
 // It lies far below the top of the amount range, so every round a balance up to it can stake also settles.
 inline constexpr Amount kMaxBalance = 1'000'000'000'000'000'000; // 100,000,000,000,000.00

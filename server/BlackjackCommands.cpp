@@ -24,6 +24,12 @@ CommandOutcome Lines(std::vector<std::string> lines)
     return {std::move(lines), {}, false};
 }
 
+void ReportUnreadable(const BlackjackServices& services, std::int64_t accountId)
+{
+    if (services.Log)
+        services.Log("blackjack round of account " + std::to_string(accountId) + " cannot be read");
+}
+
 // One command's work on one account's blackjack.
 class Table
 {
@@ -43,8 +49,7 @@ public:
             return true;
         auto loaded = BlackjackRecord::Load(stored.State);
         if (!loaded) {
-            if (services.Log)
-                services.Log("blackjack round of account " + std::to_string(accountId) + " cannot be read");
+            ReportUnreadable(services, accountId);
             return false;
         }
         record = std::move(*loaded);
@@ -254,12 +259,17 @@ void RegisterBlackjack(CommandDispatcher& dispatcher, BlackjackServices& service
               table.Move(*refund);
               return std::nullopt;
           });
-    // A settled round is already cleared; a round in play is never thrown away.
+    // A settled round is already cleared; a round in play is never thrown away. Only the step is read: the
+    // shoe waits for the deal.
     commands[std::string(kNewGameCommand)] = [&services](SessionState& session, std::string_view) {
-        Table table(services, session);
-        if (!table.Load())
+        const StoredRound stored = services.Accounts.LoadRound(*session.AccountId, kBlackjackGame);
+        const auto step = stored.State.empty() ? std::optional(TRoundStep::Betting)
+                                               : BlackjackRecord::StepOf(stored.State);
+        if (!step) {
+            ReportUnreadable(services, *session.AccountId);
             return Refuse(kBlackjackDamaged);
-        if (table.Round().Step != TRoundStep::Betting)
+        }
+        if (*step != TRoundStep::Betting)
             return Refuse(kBlackjackOutOfTurn);
         return CommandOutcome {};
     };

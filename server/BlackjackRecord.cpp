@@ -2,9 +2,12 @@
 #include "server/BlackjackRecord.h"
 
 #include "games/common/CardList.h"
+#include "server/AccountStore.h"
 #include "server/RecordFields.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace korvella
 {
@@ -12,7 +15,24 @@ namespace korvella
 namespace
 {
 
-constexpr std::string_view kVersion = "bj1";
+constexpr std::string_view kVersion = "bj2";
+// Rounds stored before the shoe had a part of its own: two-character codes in the round's line.
+constexpr std::string_view kOldVersion = "bj1";
+
+void AppendNumber(std::string& text, int value)
+{
+    std::array<char, 16> digits {};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), written.ptr);
+}
+
+void AppendField(std::string& text, std::string_view key, int value)
+{
+    text += ' ';
+    text += key;
+    text += '=';
+    AppendNumber(text, value);
+}
 
 // Fills cards from codes; false when a code is no card or there are too many.
 bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& cards, int& count)
@@ -25,51 +45,57 @@ bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& ca
     return true;
 }
 
-} // namespace
+// A stored record taken apart: the round's fields, and where the shoe is.
+struct RecordText {
+    std::string_view Line;
+    // The shoe's letters; empty in the older form, whose shoe is a field of the line.
+    std::string_view ShoeLetters;
+    bool Old = false;
+};
 
-std::string BlackjackRecord::Save() const
+std::optional<RecordText> SplitRecord(std::string_view text)
 {
-    int dealerCards = 0;
-    while (dealerCards < kMaxHandCards && IsFace(Round.DealerCards[static_cast<std::size_t>(dealerCards)]))
-        ++dealerCards;
-    std::string text = std::string(kVersion) + " step=" + std::to_string(static_cast<int>(Round.Step))
-        + " cur=" + std::to_string(Round.CurrentHand) + " ins="
-        + std::to_string(static_cast<int>(Round.InsuranceState)) + " dc=" + std::to_string(Round.DealerCount)
-        + " dealer=" + CardCodes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
-    for (int h = 1; h <= kBlackjackHands; ++h) {
-        const TBlackjackHand& hand = Round.Hand(h);
-        text += " h" + std::to_string(h) + "=" + std::to_string(hand.Bet) + "," + (hand.Split ? "1" : "0")
-            + (hand.Doubled ? "1" : "0") + (hand.Surrendered ? "1" : "0") + (hand.Insured ? "1" : "0") + ","
-            + CardCodes(hand.Held());
-    }
-    return text + " shoe=" + Shoe.Save();
+    if (text.starts_with(kOldVersion))
+        return RecordText {text.substr(kOldVersion.size()), {}, true};
+    const auto lineEnd = text.find(kRoundKeptPartBreak);
+    if (!text.starts_with(kVersion) || lineEnd == std::string_view::npos)
+        return std::nullopt;
+    return RecordText {
+        text.substr(kVersion.size(), lineEnd - kVersion.size()), text.substr(lineEnd + 1), false};
 }
 
-std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
+std::optional<TShoe> ReadShoe(const RecordText& text, const RecordFields& fields)
 {
-    if (text.substr(0, kVersion.size()) != kVersion)
+    if (text.Old) {
+        const auto shoe = fields.Field("shoe");
+        return shoe ? TShoe::Load(*shoe) : std::nullopt;
+    }
+    const auto position = fields.Field("pos");
+    const auto positionValue = position ? RecordNumber(*position, 0, kShoeSize) : std::nullopt;
+    auto cards = CardsFromLetters(text.ShoeLetters);
+    if (!positionValue || !cards)
         return std::nullopt;
-    const RecordFields fields(text.substr(kVersion.size()));
-    const auto field = [&fields](std::string_view key) { return fields.Field(key); };
+    return TShoe::FromCards(std::move(*cards), *positionValue);
+}
 
-    const auto shoeText = field("shoe");
+std::optional<TBlackjackRound> ReadRound(const RecordFields& fields)
+{
+    const auto field = [&fields](std::string_view key) { return fields.Field(key); };
     const auto step = field("step");
     const auto current = field("cur");
     const auto insurance = field("ins");
     const auto dealerCount = field("dc");
     const auto dealer = field("dealer");
-    if (!shoeText || !step || !current || !insurance || !dealerCount || !dealer)
+    if (!step || !current || !insurance || !dealerCount || !dealer)
         return std::nullopt;
-    auto shoe = TShoe::Load(*shoeText);
     const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TRoundStep::DealerTurn));
     const auto currentValue = RecordNumber(*current, 0, kRestartHand);
     const auto insuranceValue = RecordNumber(*insurance, 0, static_cast<int>(TInsuranceState::Decided));
     const auto dealerCountValue = RecordNumber(*dealerCount, 0, kMaxHandCards);
-    if (!shoe || !stepValue || !currentValue || !insuranceValue || !dealerCountValue)
+    if (!stepValue || !currentValue || !insuranceValue || !dealerCountValue)
         return std::nullopt;
 
-    BlackjackRecord record {TBlackjackRound {}, *shoe};
-    TBlackjackRound& round = record.Round;
+    TBlackjackRound round;
     round.Step = static_cast<TRoundStep>(*stepValue);
     round.CurrentHand = *currentValue;
     round.InsuranceState = static_cast<TInsuranceState>(*insuranceValue);
@@ -78,8 +104,10 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
         return std::nullopt;
     round.DealerCount = *dealerCountValue;
 
+    std::string key = "h0";
     for (int h = 1; h <= kBlackjackHands; ++h) {
-        const auto handText = field("h" + std::to_string(h));
+        key[1] = static_cast<char>('0' + h);
+        const auto handText = field(key);
         if (!handText)
             return std::nullopt;
         const auto firstComma = handText->find(',');
@@ -102,7 +130,62 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
     if (round.Step == TRoundStep::PlayerTurn
         && (round.CurrentHand < 1 || round.CurrentHand > kBlackjackHands || dealerCards < 2))
         return std::nullopt;
-    return record;
+    return round;
+}
+
+} // namespace
+
+std::string BlackjackRecord::Save() const
+{
+    int dealerCards = 0;
+    while (dealerCards < kMaxHandCards && IsFace(Round.DealerCards[static_cast<std::size_t>(dealerCards)]))
+        ++dealerCards;
+    std::string text(kVersion);
+    text.reserve(256 + static_cast<std::size_t>(Shoe.Size()));
+    AppendField(text, "step", static_cast<int>(Round.Step));
+    AppendField(text, "cur", Round.CurrentHand);
+    AppendField(text, "ins", static_cast<int>(Round.InsuranceState));
+    AppendField(text, "dc", Round.DealerCount);
+    text += " dealer=";
+    text += CardCodes({Round.DealerCards.data(), static_cast<std::size_t>(dealerCards)});
+    for (int h = 1; h <= kBlackjackHands; ++h) {
+        const TBlackjackHand& hand = Round.Hand(h);
+        text += " h";
+        AppendNumber(text, h);
+        text += '=';
+        AppendNumber(text, hand.Bet);
+        text += ',';
+        for (const bool flag : {hand.Split, hand.Doubled, hand.Surrendered, hand.Insured})
+            text += flag ? '1' : '0';
+        text += ',';
+        text += CardCodes(hand.Held());
+    }
+    AppendField(text, "pos", Shoe.Position());
+    text += kRoundKeptPartBreak;
+    AppendCardLetters(text, Shoe.Cards());
+    return text;
+}
+
+std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
+{
+    const auto parts = SplitRecord(text);
+    if (!parts)
+        return std::nullopt;
+    const RecordFields fields(parts->Line);
+    auto round = ReadRound(fields);
+    auto shoe = ReadShoe(*parts, fields);
+    if (!round || !shoe)
+        return std::nullopt;
+    return BlackjackRecord {*round, std::move(*shoe)};
+}
+
+std::optional<TRoundStep> BlackjackRecord::StepOf(std::string_view text)
+{
+    const auto parts = SplitRecord(text);
+    if (!parts)
+        return std::nullopt;
+    const auto round = ReadRound(RecordFields(parts->Line));
+    return round ? std::optional(round->Step) : std::nullopt;
 }
 
 } // namespace korvella

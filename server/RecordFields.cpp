@@ -1,6 +1,7 @@
 // The fields of stored game records.
 #include "server/RecordFields.h"
 
+#include <array>
 #include <charconv>
 
 namespace korvella
@@ -13,19 +14,20 @@ RecordFields::RecordFields(std::string_view text)
         const std::string_view token = text.substr(0, space);
         text = space == std::string_view::npos ? std::string_view {} : text.substr(space + 1);
         const auto equals = token.find('=');
-        if (equals == std::string_view::npos)
-            fields.emplace(std::string(token), "");
-        else
-            fields.emplace(std::string(token.substr(0, equals)), std::string(token.substr(equals + 1)));
+        const std::string_view key = token.substr(0, equals);
+        const std::string_view value
+            = equals == std::string_view::npos ? std::string_view {} : token.substr(equals + 1);
+        if (!Field(key))
+            fields.emplace_back(key, value);
     }
 }
 
 std::optional<std::string_view> RecordFields::Field(std::string_view key) const
 {
-    const auto found = fields.find(key);
-    if (found == fields.end())
-        return std::nullopt;
-    return std::string_view(found->second);
+    for (const auto& [name, value] : fields)
+        if (name == key)
+            return value;
+    return std::nullopt;
 }
 
 std::optional<int> RecordNumber(std::string_view text, int low, int high)
@@ -35,6 +37,46 @@ std::optional<int> RecordNumber(std::string_view text, int low, int high)
     if (error != std::errc {} || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+namespace
+{
+
+constexpr int kLetterCount = kRankCount * kSuitCount;
+
+constexpr char LetterOf(int index)
+{
+    return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
+}
+
+// Every character's card, rank 0 for a character that is no card letter.
+constexpr std::array<TCardValue, 256> kCardOfLetter = [] {
+    std::array<TCardValue, 256> cards {};
+    for (int index = 0; index < kLetterCount; ++index)
+        cards[static_cast<unsigned char>(LetterOf(index))]
+            = {static_cast<std::uint8_t>(index % kRankCount + 1),
+                static_cast<std::uint8_t>(index / kRankCount + 1)};
+    return cards;
+}();
+
+} // namespace
+
+void AppendCardLetters(std::string& text, std::span<const TCardValue> cards)
+{
+    for (const TCardValue card : cards)
+        if (IsFace(card))
+            text += LetterOf((card.Suit - 1) * kRankCount + (card.Rank - 1));
+}
+
+std::optional<std::vector<TCardValue>> CardsFromLetters(std::string_view letters)
+{
+    std::vector<TCardValue> cards(letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        cards[i] = kCardOfLetter[static_cast<unsigned char>(letters[i])];
+        if (cards[i].Rank == 0)
+            return std::nullopt;
+    }
+    return cards;
 }
 
 } // namespace korvella

@@ -1,16 +1,21 @@
 // Reading the "key=value" fields of the game records the server stores between commands.
 #pragma once
 
-#include <map>
+#include "games/common/CardValue.h"
+
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korvella
 {
 
 // Space-separated "key=value" tokens (a token without "=" has an empty value); a repeated key keeps its
-// first value.
+// first value. The fields point into the text read, which must outlive them. A record has a dozen fields,
+// so they are looked up one after another rather than through an index.
 class RecordFields
 {
 public:
@@ -20,10 +25,16 @@ public:
     std::size_t Count() const { return fields.size(); }
 
 private:
-    std::map<std::string, std::string, std::less<>> fields;
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
 };
 
 // A whole decimal number low..high and nothing else.
 std::optional<int> RecordNumber(std::string_view text, int low, int high);
+
+// Faces as one letter each, for long runs of cards such as a shoe: "A".."M" are the ranks 2..A of suit 1,
+// "N".."Z" suit 2, "a".."m" suit 3, "n".."z" suit 4. Values that are no face write nothing.
+void AppendCardLetters(std::string& text, std::span<const TCardValue> cards);
+// The faces of a run of letters, or nothing when any character is no card letter.
+std::optional<std::vector<TCardValue>> CardsFromLetters(std::string_view letters);
 
 } // namespace korvella

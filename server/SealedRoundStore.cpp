@@ -20,11 +20,25 @@ namespace
 {
 
 constexpr std::string_view kSealedPrefix = "s1:";
+// A line and its kept part, each sealed: "s2:" + the line's box + ":" + the kept part's box.
+constexpr std::string_view kTwoPartPrefix = "s2:";
+constexpr char kPartSeparator = ':';
+// The base64 characters of a box's nonce, which begins it: 24 bytes are 32 characters, no padding.
+constexpr std::size_t kNonceCharacters = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES / 3 * 4;
+// How many accounts' kept parts are remembered; past it one is forgotten for every new one.
+constexpr std::size_t kKeptPartsRemembered = 8192;
 
 // What is bound to the sealed text without being part of it: which account's round of which game it is.
 std::string AssociatedData(std::int64_t accountId, std::string_view game)
 {
     return std::to_string(accountId) + ":" + std::string(game);
+}
+
+// A line is bound to the kept part it was sealed with, by that part's nonce, which no other box shares: no
+// line can be read beside another kept part (an older shoe of the same account, say).
+std::string LineAssociatedData(const std::string& associated, std::string_view keptBox)
+{
+    return associated + ":" + std::string(keptBox.substr(0, kNonceCharacters));
 }
 
 void EnsureSodium()
@@ -72,45 +86,113 @@ SealedRoundStore::Key SealedRoundStore::LoadOrCreateKey(const std::filesystem::p
     return key;
 }
 
-std::string SealedRoundStore::Seal(
-    std::int64_t accountId, std::string_view game, std::string_view state) const
+std::string SealedRoundStore::SealBox(std::string_view associated, std::string_view text) const
 {
-    const std::string associated = AssociatedData(accountId, game);
-    std::vector<unsigned char> box(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + state.size()
+    std::vector<unsigned char> box(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + text.size()
         + crypto_aead_xchacha20poly1305_ietf_ABYTES);
     unsigned char* nonce = box.data();
     randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
     unsigned long long sealedSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
-        &sealedSize, reinterpret_cast<const unsigned char*>(state.data()), state.size(),
+        &sealedSize, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
         reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nullptr, nonce,
         key.data());
-    return std::string(kSealedPrefix) + EncodeBase64(box);
+    return EncodeBase64(box);
+}
+
+std::optional<std::string> SealedRoundStore::OpenBox(
+    std::string_view associated, std::string_view sealed) const
+{
+    const auto box = DecodeBase64(sealed);
+    if (!box
+        || box->size()
+            < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES)
+        return std::nullopt;
+    const unsigned char* nonce = box->data();
+    const std::size_t cipherSize = box->size() - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    std::string text(cipherSize - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+    unsigned long long textSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(text.data()), &textSize,
+            nullptr, nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, cipherSize,
+            reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nonce, key.data())
+        != 0)
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(textSize));
+    return text;
+}
+
+std::string SealedRoundStore::SealKept(const std::string& associated, std::string_view plain) const
+{
+    {
+        const std::lock_guard lock(keptMutex);
+        const auto found = keptParts.find(associated);
+        if (found != keptParts.end() && found->second.Plain == plain)
+            return found->second.Sealed;
+    }
+    std::string sealed = SealBox(associated, plain);
+    RememberKept(associated, plain, sealed);
+    return sealed;
+}
+
+std::optional<std::string> SealedRoundStore::OpenKept(
+    const std::string& associated, std::string_view sealed) const
+{
+    {
+        // Only a text this store sealed or opened itself is taken as read.
+        const std::lock_guard lock(keptMutex);
+        const auto found = keptParts.find(associated);
+        if (found != keptParts.end() && found->second.Sealed == sealed)
+            return found->second.Plain;
+    }
+    auto plain = OpenBox(associated, sealed);
+    if (plain)
+        RememberKept(associated, *plain, sealed);
+    return plain;
+}
+
+void SealedRoundStore::RememberKept(
+    const std::string& associated, std::string_view plain, std::string_view sealed) const
+{
+    const std::lock_guard lock(keptMutex);
+    if (keptParts.size() >= kKeptPartsRemembered && !keptParts.contains(associated))
+        keptParts.erase(keptParts.begin());
+    keptParts.insert_or_assign(associated, KeptPart {std::string(plain), std::string(sealed)});
+}
+
+std::string SealedRoundStore::Seal(
+    std::int64_t accountId, std::string_view game, std::string_view state) const
+{
+    const std::string associated = AssociatedData(accountId, game);
+    const auto lineEnd = state.find(kRoundKeptPartBreak);
+    if (lineEnd == std::string_view::npos)
+        return std::string(kSealedPrefix) + SealBox(associated, state);
+    const std::string kept = SealKept(associated, state.substr(lineEnd + 1));
+    return std::string(kTwoPartPrefix)
+        + SealBox(LineAssociatedData(associated, kept), state.substr(0, lineEnd)) + kPartSeparator + kept;
 }
 
 std::optional<std::string> SealedRoundStore::Open(
     std::int64_t accountId, std::string_view game, std::string_view sealed) const
 {
-    if (sealed.substr(0, kSealedPrefix.size()) != kSealedPrefix)
-        return std::nullopt;
-    const auto box = DecodeBase64(sealed.substr(kSealedPrefix.size()));
-    if (!box
-        || box->size()
-            < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES)
-        return std::nullopt;
-    const std::size_t boxSize = box->size();
     const std::string associated = AssociatedData(accountId, game);
-    const unsigned char* nonce = box->data();
-    const std::size_t cipherSize = boxSize - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-    std::string state(cipherSize - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
-    unsigned long long stateSize = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(state.data()), &stateSize,
-            nullptr, nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, cipherSize,
-            reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nonce, key.data())
-        != 0)
+    if (sealed.starts_with(kSealedPrefix))
+        return OpenBox(associated, sealed.substr(kSealedPrefix.size()));
+    if (!sealed.starts_with(kTwoPartPrefix))
         return std::nullopt;
-    state.resize(static_cast<std::size_t>(stateSize));
-    return state;
+    const std::string_view boxes = sealed.substr(kTwoPartPrefix.size());
+    const auto separator = boxes.find(kPartSeparator);
+    if (separator == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view keptBox = boxes.substr(separator + 1);
+    auto line = OpenBox(LineAssociatedData(associated, keptBox), boxes.substr(0, separator));
+    if (!line)
+        return std::nullopt;
+    const auto kept = OpenKept(associated, keptBox);
+    if (!kept)
+        return std::nullopt;
+    *line += kRoundKeptPartBreak;
+    *line += *kept;
+    return line;
 }
 
 std::int64_t SealedRoundStore::CreateAccount(
@@ -138,7 +220,7 @@ AccountStore::ChangeResult SealedRoundStore::ChangeBalance(
 StoredRound SealedRoundStore::LoadRound(std::int64_t accountId, std::string_view game)
 {
     StoredRound round = inner.LoadRound(accountId, game);
-    if (round.State.substr(0, kSealedPrefix.size()) == kSealedPrefix)
+    if (round.State.starts_with(kSealedPrefix) || round.State.starts_with(kTwoPartPrefix))
         if (auto opened = Open(accountId, game, round.State))
             round.State = std::move(*opened);
     return round;

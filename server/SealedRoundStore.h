@@ -6,6 +6,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace korvella
 {
@@ -16,6 +18,11 @@ namespace korvella
 // everything else passes straight to the store beneath. A round written before sealing existed is read as
 // it stands and sealed when next written. A sealed round that does not open (another key, damage) reaches
 // the game unopened, which refuses it as unreadable rather than dealing from a guess.
+//
+// A round with a kept part (see kRoundKeptPartBreak) is sealed as two boxes, the kept part's box written
+// again unchanged while the part stays the same and the rest bound to it: a blackjack step seals and opens
+// a short line, not the whole shoe. The store remembers the kept parts it last sealed or opened for each
+// account and game, so an unchanged one costs a comparison rather than sealing or opening.
 class SealedRoundStore : public AccountStore
 {
 public:
@@ -46,8 +53,23 @@ public:
         std::int64_t accountId, std::string_view game, std::string_view sealed) const;
 
 private:
+    // A kept part as read and as sealed.
+    struct KeptPart {
+        std::string Plain;
+        std::string Sealed;
+    };
+
+    std::string SealBox(std::string_view associated, std::string_view text) const;
+    std::optional<std::string> OpenBox(std::string_view associated, std::string_view sealed) const;
+    std::string SealKept(const std::string& associated, std::string_view plain) const;
+    std::optional<std::string> OpenKept(const std::string& associated, std::string_view sealed) const;
+    void RememberKept(const std::string& associated, std::string_view plain, std::string_view sealed) const;
+
     AccountStore& inner;
     Key key;
+    mutable std::mutex keptMutex;
+    // By account and game (their associated data).
+    mutable std::unordered_map<std::string, KeptPart> keptParts;
 };
 
 } // namespace korvella

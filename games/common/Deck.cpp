@@ -92,15 +92,24 @@ std::optional<TShoe> TShoe::Load(std::string_view text, int decks)
     const auto colon = text.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    TShoe shoe(decks);
     int position = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + colon, position);
-    if (error != std::errc {} || end != text.data() + colon || position < 0 || position > shoe.Size())
+    if (error != std::errc {} || end != text.data() + colon)
         return std::nullopt;
     auto cards = CardsFromCodes(text.substr(colon + 1));
-    if (!cards || cards->size() != shoe.cards_.size())
+    if (!cards)
         return std::nullopt;
-    shoe.cards_ = std::move(*cards);
+    return FromCards(std::move(*cards), position, decks);
+}
+
+std::optional<TShoe> TShoe::FromCards(std::vector<TCardValue> cards, int position, int decks)
+{
+    const int size = decks * kDeckSize;
+    if (cards.size() != static_cast<std::size_t>(size) || position < 0 || position > size)
+        return std::nullopt;
+    // No decks to fill: the cards given are the shoe.
+    TShoe shoe(0);
+    shoe.cards_ = std::move(cards);
     shoe.position_ = position;
     return shoe;
 }

@@ -72,6 +72,9 @@ public:
     // Tests stack shoes with repeated cards, so which faces the codes hold is not checked here.
     std::string Save() const;
     static std::optional<TShoe> Load(std::string_view text, int decks = kShoeDecks);
+    // A shoe of `decks` decks holding `cards` with `position` of them dealt; nothing when the count is wrong.
+    static std::optional<TShoe> FromCards(
+        std::vector<TCardValue> cards, int position, int decks = kShoeDecks);
 
 private:
     std::vector<TCardValue> cards_;

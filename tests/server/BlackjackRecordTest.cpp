@@ -1,13 +1,32 @@
-// The stored blackjack record: records read back exactly or not at all.
+// The stored blackjack record: records read back exactly or not at all, in the current and the older form.
 #include "server/BlackjackRecord.h"
 
+#include "games/common/CardList.h"
+#include "server/AccountStore.h"
+#include "server/RecordFields.h"
+#include "tests/server/OldBlackjackRecord.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <map>
+#include <set>
 
 namespace korvella
 {
 namespace
 {
+
+// What OldFormRoundInPlay() holds, dealt by the round machine from the same stacked shoe.
+BlackjackRecord DealtFromStackedShoe()
+{
+    std::string codes = "0:T1919273K1";
+    for (int card = 5; card < kShoeSize; ++card)
+        codes += "21";
+    BlackjackRecord record;
+    record.Shoe = *TShoe::Load(codes);
+    TSeededRandom unused(1);
+    EXPECT_TRUE(record.Round.Deal({10, 0, 0}, [&] { return record.Shoe.Next(unused); }));
+    return record;
+}
 
 TEST(BlackjackRecord, KeepsARoundInPlayExactly)
 {
@@ -17,9 +36,15 @@ TEST(BlackjackRecord, KeepsARoundInPlayExactly)
     ASSERT_TRUE(round.Deal({10, 0, 25}, [&] { return record.Shoe.Next(random); }));
     round.Hand(6).Insured = true;
     round.Hand(2).Doubled = true;
-    const auto loaded = BlackjackRecord::Load(record.Save());
+    const std::string text = record.Save();
+    // The round's line, then the shoe one letter a card as the part the store keeps apart.
+    EXPECT_EQ(text.rfind("bj2 ", 0), 0u);
+    ASSERT_EQ(std::count(text.begin(), text.end(), kRoundKeptPartBreak), 1);
+    EXPECT_EQ(text.size() - text.find(kRoundKeptPartBreak) - 1, static_cast<std::size_t>(kShoeSize));
+
+    const auto loaded = BlackjackRecord::Load(text);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->Save(), record.Save());
+    EXPECT_EQ(loaded->Save(), text);
     EXPECT_EQ(loaded->Round.Step, round.Step);
     EXPECT_EQ(loaded->Round.CurrentHand, round.CurrentHand);
     EXPECT_EQ(loaded->Round.DealerCards[1], round.DealerCards[1]);
@@ -28,6 +53,21 @@ TEST(BlackjackRecord, KeepsARoundInPlayExactly)
     EXPECT_TRUE(loaded->Round.Hand(6).Insured);
     EXPECT_TRUE(loaded->Round.Hand(2).Doubled);
     EXPECT_EQ(loaded->Shoe.Position(), 6);
+    EXPECT_EQ(loaded->Shoe.Cards(), record.Shoe.Cards());
+}
+
+TEST(BlackjackRecord, ReadsTheOlderFormAndWritesTheCurrentOne)
+{
+    const BlackjackRecord dealt = DealtFromStackedShoe();
+    const auto old = BlackjackRecord::Load(OldFormRoundInPlay());
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Save(), dealt.Save());
+    EXPECT_EQ(old->Round.Step, TRoundStep::PlayerTurn);
+    EXPECT_EQ(old->Round.CurrentHand, 2);
+    EXPECT_EQ(old->Shoe.Position(), 4);
+    EXPECT_EQ(old->Shoe.Cards(), dealt.Shoe.Cards());
+    EXPECT_EQ(old->Save().rfind("bj2 ", 0), 0u);
+    EXPECT_EQ(BlackjackRecord::StepOf(OldFormRoundInPlay()), TRoundStep::PlayerTurn);
 }
 
 TEST(BlackjackRecord, RefusesDamagedRecords)
@@ -36,16 +76,44 @@ TEST(BlackjackRecord, RefusesDamagedRecords)
     BlackjackRecord record;
     ASSERT_TRUE(record.Round.Deal({10, 0, 0}, [&] { return record.Shoe.Next(random); }));
     const std::string text = record.Save();
-    const auto replaced = [&text](const std::string& from, const std::string& to) {
-        std::string copy = text;
+    const std::string old = OldFormRoundInPlay();
+    const auto replaced = [](std::string copy, const std::string& from, const std::string& to) {
         copy.replace(copy.find(from), from.size(), to);
         return copy;
     };
-    for (const std::string& damaged : {std::string(), std::string("bj2") + text.substr(3),
-             replaced("step=", "step=9"), replaced("cur=", "cur=x"), replaced("ins=", "ins=7"),
-             replaced("dc=1", "dc=9"), replaced("h2=10,", "h2=900,"), replaced("h2=10,0000", "h2=10,0020"),
-             replaced(" h4=", " h9="), replaced("dealer=", "dealer=Z"), text.substr(0, text.find(" shoe="))})
+    const std::string line = text.substr(0, text.find(kRoundKeptPartBreak));
+    const std::string letters = text.substr(line.size() + 1);
+    // Damage to the round's line: neither the record nor its step reads.
+    for (const std::string& damaged : {std::string(), std::string("bj3") + text.substr(3),
+             std::string("bj2") + old.substr(3), replaced(text, "step=", "step=9"),
+             replaced(text, "cur=", "cur=x"), replaced(text, "ins=", "ins=7"), replaced(text, "dc=1", "dc=9"),
+             replaced(text, "h2=10,", "h2=900,"), replaced(text, "h2=10,0000", "h2=10,0020"),
+             replaced(text, " h4=", " h9="), replaced(text, "dealer=", "dealer=Z"),
+             replaced(old, "step=", "step=9")}) {
         EXPECT_FALSE(BlackjackRecord::Load(damaged)) << damaged.substr(0, 60);
+        EXPECT_FALSE(BlackjackRecord::StepOf(damaged)) << damaged.substr(0, 60);
+    }
+    // Damage to the shoe: the record does not read.
+    for (const std::string& damaged : {line, line + kRoundKeptPartBreak, replaced(text, " pos=", " pos=999"),
+             replaced(text, " pos=", " at="), text.substr(0, text.size() - 1), text + "A",
+             line + kRoundKeptPartBreak + std::string(letters.size(), '!'), old.substr(0, old.find(" shoe=")),
+             old.substr(0, old.size() - 2)})
+        EXPECT_FALSE(BlackjackRecord::Load(damaged)) << damaged.substr(0, 60);
+}
+
+TEST(BlackjackRecord, CardLettersNameEveryFaceOnce)
+{
+    const auto faces = OrderedDecks(1);
+    std::string letters;
+    AppendCardLetters(letters, faces);
+    ASSERT_EQ(letters.size(), faces.size());
+    EXPECT_EQ(std::set<char>(letters.begin(), letters.end()).size(), faces.size());
+    EXPECT_EQ(CardsFromLetters(letters), faces);
+    std::string none;
+    AppendCardLetters(none, std::vector<TCardValue> {kNoCard, kCardBack});
+    EXPECT_EQ(none, "");
+    for (const char* bad : {"A1", "AB ", "[", "{"})
+        EXPECT_FALSE(CardsFromLetters(bad)) << bad;
 }
 
 } // namespace

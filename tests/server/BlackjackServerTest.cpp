@@ -6,6 +6,7 @@
 #include "server/PasswordHasher.h"
 #include "server/Server.h"
 #include "server/StoreLocation.h"
+#include "tests/server/OldBlackjackRecord.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 #include "tests/server/TlsTestClient.h"
@@ -324,6 +325,31 @@ TEST_P(BlackjackServerTest, ResumesARoundAfterADroppedConnectionAndARestart)
     ASSERT_TRUE(resumed->SendLine("stand"));
     EXPECT_EQ(DealerLine(*resumed), "0:H0(73K3)");
     ExpectBalance(*resumed, "1010.00");
+}
+
+TEST_P(BlackjackServerTest, ResumesARoundStoredInTheOlderFormAndDealsOnFromItsShoe)
+{
+    // Box 2's T1 and 92 against the dealer's 91, stored with its stake by a server before this one.
+    const auto account = server->Accounts().FindAccount("ann");
+    ASSERT_TRUE(account);
+    ASSERT_EQ(server->Accounts().CommitRound(account->Id, "bj",
+                  server->Accounts().LoadRound(account->Id, "bj").Version, OldFormRoundInPlay(),
+                  -*ParseAmountText("10.00"), "blackjack bet"),
+        AccountStore::ChangeResult::Applied);
+    std::string error;
+    auto client
+        = TlsTestClient::Connect(server->Port(), (dir.Path() / "ca.pem").string(), "localhost", &error);
+    ASSERT_TRUE(client) << error;
+    EXPECT_EQ(client->Ask("login=ann:pw-ann"), "0:Welcome");
+    EXPECT_EQ(client->Ask("start=bj"),
+        "2:BJ DBL=000000 B1=0 B2=10 B3=0 B4=0 B5=0 B6=0 H1() H2(T192) H3() H4() H5() H6() D(91) CH=2");
+    ASSERT_TRUE(client->SendLine("stand"));
+    EXPECT_EQ(DealerLine(*client), "0:H0(73K1)");
+    ExpectBalance(*client, "1010.00");
+    // Written back in the current form, the shoe going on where the old one stood: twos.
+    EXPECT_EQ(server->Accounts().LoadRound(account->Id, "bj").State.rfind("bj2 ", 0), 0u);
+    ASSERT_TRUE(client->SendLine("newgame"));
+    EXPECT_EQ(client->Ask("bets=10:0:0"), "0:H2(2121)H0(21)");
 }
 
 TEST_P(BlackjackServerTest, TheRichestAccountStillGetsItsWinPaid)

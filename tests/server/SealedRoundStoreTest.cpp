@@ -73,6 +73,56 @@ TEST_F(SealedRoundStoreTest, PlainRoundsFromBeforeAreReadAndSealedOnTheirNextWri
     EXPECT_EQ(plain.LoadRound(ann, "bj").State.rfind("s1:", 0), 0u);
 }
 
+TEST_F(SealedRoundStoreTest, AKeptPartIsSealedOnceAndItsLineBoundToIt)
+{
+    const std::string line = "bj2 step=1 dealer=9173 pos=4";
+    const std::string shoe = "AbCdEfGhIj";
+    const auto boxes = [this](std::int64_t account) {
+        const std::string raw = plain.LoadRound(account, "bj").State;
+        const auto separator = raw.rfind(':');
+        return std::pair(raw.substr(0, separator), raw.substr(separator + 1));
+    };
+
+    ASSERT_EQ(
+        sealed.CommitRound(ann, "bj", 0, line + "\n" + shoe, 0, "deal"), AccountStore::ChangeResult::Applied);
+    const auto [firstLine, firstKept] = boxes(ann);
+    EXPECT_EQ(firstLine.rfind("s2:", 0), 0u);
+    for (const std::string& secret : {std::string("9173"), std::string("dealer"), shoe})
+        EXPECT_EQ(plain.LoadRound(ann, "bj").State.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, line + "\n" + shoe);
+
+    // The next step with the same shoe writes its box again unchanged; only the line is sealed anew.
+    ASSERT_EQ(sealed.CommitRound(ann, "bj", 1, line + " next\n" + shoe, 0, "hit"),
+        AccountStore::ChangeResult::Applied);
+    const auto [secondLine, secondKept] = boxes(ann);
+    EXPECT_EQ(secondKept, firstKept);
+    EXPECT_NE(secondLine, firstLine);
+    // Another store with the same key (another server process) remembers nothing and still reads it.
+    SealedRoundStore elsewhere(plain, key);
+    EXPECT_EQ(elsewhere.LoadRound(ann, "bj").State, line + " next\n" + shoe);
+
+    // A new shoe is a new box, and the line cannot be read beside the old one.
+    ASSERT_EQ(elsewhere.CommitRound(ann, "bj", 2, line + "\n" + "ZyXw", 0, "shuffle"),
+        AccountStore::ChangeResult::Applied);
+    const auto [thirdLine, thirdKept] = boxes(ann);
+    EXPECT_NE(thirdKept, firstKept);
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, line + "\n" + "ZyXw");
+    const std::string mixed = thirdLine + ":" + firstKept;
+    ASSERT_EQ(plain.CommitRound(ann, "bj", 3, mixed, 0, "mixed"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, mixed);
+
+    // Nor is a two-part round read for another account, nor when either box is damaged.
+    ASSERT_EQ(plain.CommitRound(bob, "bj", 0, thirdLine + ":" + thirdKept, 0, "moved"),
+        AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(sealed.LoadRound(bob, "bj").State, thirdLine + ":" + thirdKept);
+    std::string damagedKept = thirdKept;
+    damagedKept[40] = damagedKept[40] == 'A' ? 'B' : 'A';
+    for (const std::string& damaged : {thirdLine + ":" + damagedKept, thirdLine + thirdKept, thirdLine + ":",
+             std::string("s2:") + ":" + thirdKept})
+        EXPECT_FALSE(sealed.Open(ann, "bj", damaged)) << damaged;
+    EXPECT_EQ(sealed.Open(ann, "bj", thirdLine + ":" + thirdKept), line + "\n" + "ZyXw");
+}
+
 TEST_F(SealedRoundStoreTest, TheKeyFileIsPrivateKeptAndChecked)
 {
     const auto file = dir.Path() / "round-key";
