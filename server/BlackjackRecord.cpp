@@ -2,12 +2,10 @@
 #include "server/BlackjackRecord.h"
 
 #include "games/common/CardList.h"
-#include "server/AccountStore.h"
 #include "server/RecordFields.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace korvella
 {
@@ -19,19 +17,12 @@ constexpr std::string_view kVersion = "bj2";
 // Rounds stored before the shoe had a part of its own: two-character codes in the round's line.
 constexpr std::string_view kOldVersion = "bj1";
 
-void AppendNumber(std::string& text, int value)
-{
-    std::array<char, 16> digits {};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    text.append(digits.data(), written.ptr);
-}
-
 void AppendField(std::string& text, std::string_view key, int value)
 {
     text += ' ';
     text += key;
     text += '=';
-    AppendNumber(text, value);
+    AppendRecordNumber(text, value);
 }
 
 // Fills cards from codes; false when a code is no card or there are too many.
@@ -43,39 +34,6 @@ bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& ca
     count = static_cast<int>(read->size());
     std::copy(read->begin(), read->end(), cards.begin());
     return true;
-}
-
-// A stored record taken apart: the round's fields, and where the shoe is.
-struct RecordText {
-    std::string_view Line;
-    // The shoe's letters; empty in the older form, whose shoe is a field of the line.
-    std::string_view ShoeLetters;
-    bool Old = false;
-};
-
-std::optional<RecordText> SplitRecord(std::string_view text)
-{
-    if (text.starts_with(kOldVersion))
-        return RecordText {text.substr(kOldVersion.size()), {}, true};
-    const auto lineEnd = text.find(kRoundKeptPartBreak);
-    if (!text.starts_with(kVersion) || lineEnd == std::string_view::npos)
-        return std::nullopt;
-    return RecordText {
-        text.substr(kVersion.size(), lineEnd - kVersion.size()), text.substr(lineEnd + 1), false};
-}
-
-std::optional<TShoe> ReadShoe(const RecordText& text, const RecordFields& fields)
-{
-    if (text.Old) {
-        const auto shoe = fields.Field("shoe");
-        return shoe ? TShoe::Load(*shoe) : std::nullopt;
-    }
-    const auto position = fields.Field("pos");
-    const auto positionValue = position ? RecordNumber(*position, 0, kShoeSize) : std::nullopt;
-    auto cards = CardsFromLetters(text.ShoeLetters);
-    if (!positionValue || !cards)
-        return std::nullopt;
-    return TShoe::FromCards(std::move(*cards), *positionValue);
 }
 
 std::optional<TBlackjackRound> ReadRound(const RecordFields& fields)
@@ -151,29 +109,27 @@ std::string BlackjackRecord::Save() const
     for (int h = 1; h <= kBlackjackHands; ++h) {
         const TBlackjackHand& hand = Round.Hand(h);
         text += " h";
-        AppendNumber(text, h);
+        AppendRecordNumber(text, h);
         text += '=';
-        AppendNumber(text, hand.Bet);
+        AppendRecordNumber(text, hand.Bet);
         text += ',';
         for (const bool flag : {hand.Split, hand.Doubled, hand.Surrendered, hand.Insured})
             text += flag ? '1' : '0';
         text += ',';
         text += CardCodes(hand.Held());
     }
-    AppendField(text, "pos", Shoe.Position());
-    text += kRoundKeptPartBreak;
-    AppendCardLetters(text, Shoe.Cards());
+    AppendShoePart(text, Shoe);
     return text;
 }
 
 std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
 {
-    const auto parts = SplitRecord(text);
+    const auto parts = SplitShoeRecord(text, kVersion, kOldVersion);
     if (!parts)
         return std::nullopt;
     const RecordFields fields(parts->Line);
     auto round = ReadRound(fields);
-    auto shoe = ReadShoe(*parts, fields);
+    auto shoe = ReadShoePart(*parts, fields);
     if (!round || !shoe)
         return std::nullopt;
     return BlackjackRecord {*round, std::move(*shoe)};
@@ -181,7 +137,7 @@ std::optional<BlackjackRecord> BlackjackRecord::Load(std::string_view text)
 
 std::optional<TRoundStep> BlackjackRecord::StepOf(std::string_view text)
 {
-    const auto parts = SplitRecord(text);
+    const auto parts = SplitShoeRecord(text, kVersion, kOldVersion);
     if (!parts)
         return std::nullopt;
     const auto round = ReadRound(RecordFields(parts->Line));

@@ -1,6 +1,8 @@
 // The fields of stored game records.
 #include "server/RecordFields.h"
 
+#include "server/AccountStore.h"
+
 #include <array>
 #include <charconv>
 
@@ -37,6 +39,13 @@ std::optional<int> RecordNumber(std::string_view text, int low, int high)
     if (error != std::errc {} || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+void AppendRecordNumber(std::string& text, int value)
+{
+    std::array<char, 16> digits {};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), written.ptr);
 }
 
 namespace
@@ -77,6 +86,44 @@ std::optional<std::vector<TCardValue>> CardsFromLetters(std::string_view letters
             return std::nullopt;
     }
     return cards;
+}
+
+void AppendShoePart(std::string& text, const TShoe& shoe)
+{
+    text += " pos=";
+    AppendRecordNumber(text, shoe.Position());
+    text += kRoundKeptPartBreak;
+    AppendCardLetters(text, shoe.Cards());
+}
+
+std::optional<ShoeRecordText> SplitShoeRecord(
+    std::string_view text, std::string_view version, std::string_view oldVersion)
+{
+    // The version is a whole first field.
+    const auto versioned = [text](std::string_view name) {
+        return text.starts_with(name) && text.substr(name.size()).starts_with(' ');
+    };
+    if (versioned(oldVersion))
+        return ShoeRecordText {text.substr(oldVersion.size()), {}, true};
+    const auto lineEnd = text.find(kRoundKeptPartBreak);
+    if (!versioned(version) || lineEnd == std::string_view::npos)
+        return std::nullopt;
+    return ShoeRecordText {
+        text.substr(version.size(), lineEnd - version.size()), text.substr(lineEnd + 1), false};
+}
+
+std::optional<TShoe> ReadShoePart(const ShoeRecordText& text, const RecordFields& fields)
+{
+    if (text.Old) {
+        const auto shoe = fields.Field("shoe");
+        return shoe ? TShoe::Load(*shoe) : std::nullopt;
+    }
+    const auto position = fields.Field("pos");
+    const auto positionValue = position ? RecordNumber(*position, 0, kShoeSize) : std::nullopt;
+    auto cards = CardsFromLetters(text.ShoeLetters);
+    if (!positionValue || !cards)
+        return std::nullopt;
+    return TShoe::FromCards(std::move(*cards), *positionValue);
 }
 
 } // namespace korvella

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "games/common/CardValue.h"
+#include "games/common/Deck.h"
 
 #include <optional>
 #include <span>
@@ -30,11 +31,36 @@ private:
 
 // A whole decimal number low..high and nothing else.
 std::optional<int> RecordNumber(std::string_view text, int low, int high);
+// Writes a number as RecordNumber reads it.
+void AppendRecordNumber(std::string& text, int value);
 
 // Faces as one letter each, for long runs of cards such as a shoe: "A".."M" are the ranks 2..A of suit 1,
 // "N".."Z" suit 2, "a".."m" suit 3, "n".."z" suit 4. Values that are no face write nothing.
 void AppendCardLetters(std::string& text, std::span<const TCardValue> cards);
 // The faces of a run of letters, or nothing when any character is no card letter.
 std::optional<std::vector<TCardValue>> CardsFromLetters(std::string_view letters);
+
+} // namespace korvella
+
+namespace korvella
+{
+
+// Card records whose shoe is the part the store keeps apart (see kRoundKeptPartBreak): the record's fields
+// on one line ending in " pos=<cards dealt>", then the shoe's card letters. Their older form was the one
+// line, ending in " shoe=<cards dealt>:<two-character codes>".
+void AppendShoePart(std::string& text, const TShoe& shoe);
+
+// A card record taken apart: its fields' line (the text after the version), and the shoe's letters.
+struct ShoeRecordText {
+    std::string_view Line;
+    // Empty in the older form, whose shoe is a field of the line.
+    std::string_view ShoeLetters;
+    bool Old = false;
+};
+// Nothing for a text of neither version, or of the current one without its shoe part.
+std::optional<ShoeRecordText> SplitShoeRecord(
+    std::string_view text, std::string_view version, std::string_view oldVersion);
+// The shoe of a record taken apart, or nothing when it is not a whole six-deck shoe.
+std::optional<TShoe> ReadShoePart(const ShoeRecordText& text, const RecordFields& fields);
 
 } // namespace korvella

@@ -11,7 +11,9 @@ namespace korvella
 namespace
 {
 
-constexpr std::string_view kVersion = "war1";
+constexpr std::string_view kVersion = "war2";
+// Rounds stored before the shoe had a part of its own: two-character codes in the round's line.
+constexpr std::string_view kOldVersion = "war1";
 constexpr int kLastState = static_cast<int>(TWarBoxState::Surrendered);
 
 // A card code or nothing: an empty text is no card.
@@ -58,23 +60,24 @@ std::string WarRecord::Save() const
             + "," + std::to_string(static_cast<int>(box.State)) + "," + CardCode(box.Card)
             + (IsFace(box.Card) ? CardCode(box.WarCard) : "");
     }
-    return text + " shoe=" + Shoe.Save();
+    AppendShoePart(text, Shoe);
+    return text;
 }
 
 std::optional<WarRecord> WarRecord::Load(std::string_view text)
 {
-    if (text.substr(0, kVersion.size()) != kVersion || text.substr(kVersion.size(), 1) != " ")
+    const auto parts = SplitShoeRecord(text, kVersion, kOldVersion);
+    if (!parts)
         return std::nullopt;
-    const RecordFields fields(text.substr(kVersion.size() + 1));
-    const auto shoeText = fields.Field("shoe");
+    const RecordFields fields(parts->Line);
     const auto step = fields.Field("step");
     const auto current = fields.Field("cur");
     const auto dealer = fields.Field("dealer");
     const auto dealerWarDealt = fields.Field("dw");
     const auto dealerWar = fields.Field("war");
-    if (!shoeText || !step || !current || !dealer || !dealerWarDealt || !dealerWar)
+    if (!step || !current || !dealer || !dealerWarDealt || !dealerWar)
         return std::nullopt;
-    auto shoe = TShoe::Load(*shoeText);
+    auto shoe = ReadShoePart(*parts, fields);
     const auto stepValue = RecordNumber(*step, 0, static_cast<int>(TWarStep::Over));
     const auto currentValue = RecordNumber(*current, 0, kWarBoxes);
     const auto dealtValue = RecordNumber(*dealerWarDealt, 0, 1);
