@@ -1,5 +1,6 @@
 // A million hands dealt the way the server deals them, from its secure shuffle: how often each hand rank
-// comes must match the counts of a fair 52-card deck (chi-square at the 1% level).
+// comes must match the counts of a fair 52-card deck (chi-square at the one-in-a-million level: the secure
+// shuffle cannot be seeded, so a 1 % level would fail a fair deal every hundred runs).
 #include "games/cards/caribbean/CaribbeanRules.h"
 #include "games/common/Deck.h"
 #include "server/SecureRandom.h"
@@ -28,8 +29,8 @@ constexpr std::array<double, 9> kHandsPerBin {
     3744, // full house
     624 + 36 + 4, // four of a kind, straight flush, royal flush
 };
-// The chi-square value a fair deal stays under 99 times in 100 with 8 degrees of freedom.
-constexpr double kCritical8 = 20.090;
+// The chi-square value a fair deal exceeds once in a million runs with 8 degrees of freedom.
+constexpr double kCritical8 = 42.701;
 
 TEST(CaribbeanDealStatistics, MillionSecureDealsFollowTheDeck)
 {

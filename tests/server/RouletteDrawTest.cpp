@@ -12,11 +12,12 @@ namespace
 {
 
 // The draw's counts over a million spins against a uniform wheel: Pearson's chi-square with 36 degrees of
-// freedom stays below 58.62 with probability 0.99.
+// freedom stays below 91.502 but once in a million runs (the secure source cannot be seeded, so a 1 % level
+// would fail a fair wheel every hundred runs; a biased one lands far above either).
 TEST(RouletteDrawTest, EveryNumberIsEquallyLikely)
 {
     constexpr int kSpins = 1'000'000;
-    constexpr double kCriticalChiSquare = 58.619;
+    constexpr double kCriticalChiSquare = 91.502;
     std::array<int, kRouletteNumbers> counts {};
     for (int spin = 0; spin < kSpins; ++spin) {
         const int number = DrawRouletteNumber();

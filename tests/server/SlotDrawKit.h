@@ -41,7 +41,9 @@ inline std::array<double, kSlotReels> ChiSquares(
     return chiSquares;
 }
 
-// 27 degrees of freedom: the chi-square stays below 46.963 with probability 0.99.
-inline constexpr double kCriticalChiSquare = 46.963;
+// 27 degrees of freedom: a fair draw stays below 77.188 but once in a million runs. The draw comes from
+// the secure source, which no test can seed, so a 1 % level would fail a sound server every hundred runs;
+// a wrong weight or a modulo bias over these spin counts lands far above either level.
+inline constexpr double kCriticalChiSquare = 77.188;
 
 } // namespace korvella
