@@ -59,22 +59,31 @@ GroupCommit::Batch GroupCommit::TakeBatch()
     return batch;
 }
 
+bool GroupCommit::WorthAnotherBatch() const
+{
+    // A batch opens beside those open only for a queue worth a commit of its own: steps arriving one by one
+    // would otherwise each take a thread and a commit of their own, and the sharing of commits would be lost.
+    return open == 0 || waiting.size() >= std::min(kCompany, maxBatch) * open;
+}
+
 void GroupCommit::Serve()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        Batch batch = TakeBatch();
+        Batch batch = WorthAnotherBatch() ? TakeBatch() : Batch {};
         if (batch.Jobs.empty()) {
             if (stopping && waiting.empty())
                 return;
             ready.wait(lock);
             continue;
         }
+        ++open;
         lock.unlock();
         // The outcomes are handed on before the accounts are let go, so a later step of the same account,
         // committed by another thread, never reaches its session before this one.
         RunBatch(std::move(batch.Jobs));
         lock.lock();
+        --open;
         for (const std::int64_t account : batch.Accounts)
             held.erase(account);
         if (!waiting.empty())

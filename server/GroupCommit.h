@@ -61,7 +61,11 @@ private:
         std::vector<std::int64_t> Accounts;
     };
 
+    // Steps waiting per open batch before another one opens beside them.
+    static constexpr std::size_t kCompany = 16;
+
     void Serve();
+    bool WorthAnotherBatch() const;
     // Under the lock: up to maxBatch waiting jobs, in order, passing over those of accounts another batch
     // holds (and so every later job of those accounts too).
     Batch TakeBatch();
@@ -80,6 +84,8 @@ private:
     std::condition_variable ready;
     std::deque<Job> waiting;
     std::unordered_set<std::int64_t> held;
+    // Batches running now.
+    std::size_t open = 0;
     bool stopping = false;
     std::vector<std::thread> threads;
 };
