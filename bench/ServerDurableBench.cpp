@@ -28,7 +28,7 @@ namespace
 using namespace korvella;
 using Clock = std::chrono::steady_clock;
 
-// Nine setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
+// Eleven setups in one unattended run: even a setup that cannot finish its rounds stops in time, so the
 // whole run stays near ten minutes; its rates are taken over the time it ran.
 constexpr auto kRunTimeLimit = std::chrono::seconds(75);
 // A closed-loop session plays this many rounds.
@@ -75,7 +75,8 @@ double ProcessCpuSeconds(pid_t pid)
 class Deployment
 {
 public:
-    Deployment(Setup setup, int accounts)
+    // connections: PostgreSQL connections per process, 0 for the server's default.
+    Deployment(Setup setup, int accounts, int connections)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvella-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -97,12 +98,14 @@ public:
             });
         }
         const int processes = setup == Setup::PostgresTwo ? 2 : 1;
+        std::vector<std::string> options {"--max-sessions-per-address", "100000",
+            "--login-attempts-per-address", "1000000", "--login-attempts-per-account", "1000000",
+            "--login-checks-per-address", "100000", "--login-checks", "100000", "--store-batch",
+            setup == Setup::SqliteAlone ? "1" : "256"};
+        if (connections > 0)
+            options.insert(options.end(), {"--store-connections", std::to_string(connections)});
         for (int i = 0; i < processes; ++i) {
-            servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, 0,
-                std::vector<std::string> {"--max-sessions-per-address", "100000",
-                    "--login-attempts-per-address", "1000000", "--login-attempts-per-account", "1000000",
-                    "--login-checks-per-address", "100000", "--login-checks", "100000", "--store-batch",
-                    setup == Setup::SqliteAlone ? "1" : "256"}));
+            servers.push_back(std::make_unique<ServerProcess>(KORVELLA_SERVER_PROGRAM, dir, 0, options));
             const auto port = servers.back()->ListeningPort();
             if (!port)
                 throw std::runtime_error("the server did not start: " + servers.back()->Log());
@@ -350,7 +353,7 @@ void BM_DurableBlackjack(benchmark::State& state)
     const auto setup = static_cast<Setup>(state.range(0));
     const int sessions = static_cast<int>(state.range(1));
     const double exchangesPerSecond = static_cast<double>(state.range(2));
-    Deployment deployment(setup, sessions);
+    Deployment deployment(setup, sessions, static_cast<int>(state.range(3)));
     for (auto _ : state) {
         asio::io_context io(1);
         asio::ssl::context tls(asio::ssl::context::tls_client);
@@ -418,20 +421,24 @@ void BM_DurableBlackjack(benchmark::State& state)
 } // namespace
 
 // Arguments: setup (0 SQLite, 1 PostgreSQL one process, 2 PostgreSQL two processes, 3 SQLite with a commit
-// per command), sessions, exchanges a second in all (0: every session as fast as its replies come). In the
-// closed loop a thousand sessions wait 1000 / rate on average, so latency at a high rate shows only in the
-// paced rows near it.
+// per command), sessions, exchanges a second in all (0: every session as fast as its replies come), and
+// PostgreSQL connections per process (0: the server's default pool). In the closed loop a thousand sessions
+// wait 1000 / rate on average, so latency at a high rate shows only in the paced rows near it. The rows with
+// one connection a process show what a second process adds when the first is bound by its connection rather
+// than by the machine's cores, which the default pool already fills here.
 BENCHMARK(BM_DurableBlackjack)
-    ->ArgNames({"setup", "sessions", "rate"})
-    ->Args({3, 1000, 0})
-    ->Args({0, 1000, 0})
-    ->Args({1, 1000, 0})
-    ->Args({2, 1000, 0})
-    ->Args({0, 1000, 500})
-    ->Args({1, 1000, 500})
-    ->Args({2, 1000, 500})
-    ->Args({0, 1000, 10000})
-    ->Args({0, 1000, 20000})
+    ->ArgNames({"setup", "sessions", "rate", "conns"})
+    ->Args({3, 1000, 0, 0})
+    ->Args({0, 1000, 0, 0})
+    ->Args({1, 1000, 0, 0})
+    ->Args({2, 1000, 0, 0})
+    ->Args({1, 1000, 0, 1})
+    ->Args({2, 1000, 0, 1})
+    ->Args({0, 1000, 500, 0})
+    ->Args({1, 1000, 500, 0})
+    ->Args({2, 1000, 500, 0})
+    ->Args({0, 1000, 10000, 0})
+    ->Args({0, 1000, 20000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
