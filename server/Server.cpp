@@ -49,10 +49,10 @@ Server::Server(ServerConfig chosen)
     , sweepTimer(io)
     , acceptRetryTimer(io)
     , workers(config.HashThreads == 0 ? 1 : config.HashThreads)
-    , storeThread(
+    , storeThreads(
           store, [this](std::string_view message) { Log(message); }, config.StoreBatch,
           [this](std::function<void()> handOn) { asio::post(io, std::move(handOn)); })
-    , sessionSettings {dispatcher, workers, storeThread, config.HandshakeTimeout, config.FirstLineTimeout,
+    , sessionSettings {dispatcher, workers, storeThreads, config.HandshakeTimeout, config.FirstLineTimeout,
           config.IdleTimeout, config.WriteTimeout, [this](std::string_view message) { Log(message); }}
 {
     services.Now = [] { return LoginLimiter::Clock::now(); };

@@ -77,9 +77,10 @@ private:
     bool stopping = false;
     std::atomic<bool> stopRequested {false};
     asio::thread_pool workers;
-    // One thread owns every store call of the sessions, so a slow store holds up only the commands that
-    // need it, never the event loop; the calls waiting together share one commit.
-    GroupCommit storeThread;
+    // The store threads (one on SQLite, one per connection on PostgreSQL) own every store call of the
+    // sessions, so a slow store holds up only the commands that need it, never the event loop; the calls
+    // waiting together share one commit.
+    GroupCommit storeThreads;
     SessionSettings sessionSettings;
 };
 
