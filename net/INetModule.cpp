@@ -45,11 +45,13 @@ TInet::~TInet()
 
 bool TInet::SendCommand(const std::string& line)
 {
-    if (state_ != InetState::Connected || !client_) {
-        return true;
-    }
+    // Emptied even when nothing can be sent: a line the lost connection left behind must not be
+    // read as the answer to a command the server never saw.
     if (line != PingText) {
         replies_.Clear();
+    }
+    if (state_ != InetState::Connected || !client_) {
+        return true;
     }
     // A CR or LF inside the text (a name typed by the player, say) would split it into several
     // commands and put every later reply out of step.

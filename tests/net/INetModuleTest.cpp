@@ -216,6 +216,22 @@ TEST_F(InetTest, AReplyThatCannotComeIsReportedAtOnce)
     MessageLoop::Instance().Restart();
 }
 
+TEST_F(InetTest, ALineTheLostConnectionLeftIsNeverTheReplyToALaterCommand)
+{
+    auto server = Connect();
+    ASSERT_TRUE(server);
+    inet_->SetReconnectInterval(0); // stay lost, with the line still in the buffer
+    ASSERT_TRUE(server->Send("0:late reply\n"));
+    ASSERT_TRUE(PumpUntil([&] { return !inet_->Replies().Empty(); }));
+    server->Vanish();
+    ASSERT_TRUE(PumpUntil([&] { return inet_->State() == InetState::Lost; }));
+
+    // Nothing goes out, so nothing can answer: the game must hear that, not the old line.
+    EXPECT_TRUE(inet_->SendCommand("draw=1"));
+    EXPECT_EQ(inet_->ReadReply(), "");
+    EXPECT_TRUE(inet_->ReplyLost());
+}
+
 TEST_F(InetTest, LinesOfAnEndedConnectionNeverReachTheNextOne)
 {
     auto server = Connect();
