@@ -21,6 +21,8 @@ packages=(
   libicu-dev
   # the server's shared store: PostgreSQL's client library, and the server for tests and local clusters
   libpq-dev postgresql-15
+  # the game server's memory allocator
+  libmimalloc-dev
   # the casino's web site on the server (HTTPS), and the web page views of the client
   libcpp-httplib-dev libwebkit2gtk-4.1-dev libgtk-3-dev libx11-dev
   # sounds and voices for the asset generator
