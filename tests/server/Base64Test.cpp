@@ -14,10 +14,12 @@ TEST(Base64Test, WritesAndReadsWhatLibsodiumDoesAtEveryLength)
     ASSERT_GE(sodium_init(), 0);
     for (std::size_t size = 0; size <= 70; ++size) {
         std::vector<unsigned char> bytes(size);
-        randombytes_buf(bytes.data(), bytes.size());
+        // libsodium takes no null pointer, not even with nothing behind it, and an empty vector has one.
+        unsigned char nothing = 0;
+        unsigned char* const data = bytes.empty() ? &nothing : bytes.data();
+        randombytes_buf(data, size);
         std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
-        sodium_bin2base64(
-            text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+        sodium_bin2base64(text.data(), text.size(), data, size, sodium_base64_VARIANT_ORIGINAL);
         text.resize(text.size() - 1);
         EXPECT_EQ(EncodeBase64(bytes), text);
         EXPECT_EQ(DecodeBase64(text), bytes) << text;
