@@ -27,9 +27,11 @@ std::int64_t UnixNow()
         .count();
 }
 
+// The text is not copied: every use of a kept statement clears its values when it ends (StatementReset),
+// while the caller's text is still there.
 void Bind(sqlite3_stmt* statement, int index, std::string_view text)
 {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column)
@@ -37,6 +39,15 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
+}
+
+// SQLite counts every allocation it makes under one lock of the whole process unless it is told otherwise
+// before it starts; nothing here reads those counts. Told once, before the first connection of the process
+// (when SQLite was started already, by a program's own connection, it keeps counting: no harm done).
+void SkipSqliteMemoryCounts()
+{
+    static const bool told = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static_cast<void>(told);
 }
 
 } // namespace
@@ -109,14 +120,14 @@ public:
         , nested(owner.batchOpen)
     {
         if (nested) {
-            if (!store.RunKept("SAVEPOINT call"))
+            if (!store.RunKept(Query::Savepoint))
                 store.Fail("cannot start a write");
             return;
         }
         if (!store.writers->Enter(store.busyWait))
             throw StoreBusy(store.path + ": the store stayed locked by another write of this server");
-        const int rc = sqlite3_exec(store.database.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
+        const int rc = sqlite3_step(store.Prepare(Query::Begin).get());
+        if (rc != SQLITE_DONE) {
             store.writers->Leave();
             if ((rc & 0xff) == SQLITE_BUSY)
                 throw StoreBusy(
@@ -142,9 +153,7 @@ public:
 
     bool Commit()
     {
-        // A call of a batch is a savepoint, run for every command: its statements are kept compiled.
-        done = nested ? store.RunKept("RELEASE call")
-                      : sqlite3_exec(store.database.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        done = store.RunKept(nested ? Query::ReleaseSavepoint : Query::Commit);
         return done;
     }
 
@@ -174,9 +183,12 @@ SqliteAccountStore::SqliteAccountStore(const std::string& storePath, std::chrono
     , writers(WriterQueue::For(storePath))
 {
     const bool existed = path != ":memory:" && std::filesystem::exists(path);
+    SkipSqliteMemoryCounts();
+    // Every use of the connection takes the store's turn (or is this constructor's or the destructor's, which
+    // no other thread can reach), so SQLite's own lock around each call would only be taken a second time.
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(
-        path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     database.reset(opened);
     if (rc != SQLITE_OK)
         Fail("cannot open the account store");
@@ -204,7 +216,7 @@ void SqliteAccountStore::CreateOrUpgradeSchema()
 {
     WriteTransaction transaction(*this);
     Execute(kStoreTables);
-    auto version = Prepare("SELECT version FROM schema_version");
+    auto version = Prepare(Query::SchemaVersion);
     if (sqlite3_step(version.get()) != SQLITE_ROW) {
         version.reset();
         Execute(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kStoreSchemaVersion) + ")")
@@ -256,23 +268,73 @@ void SqliteAccountStore::Fail(std::string_view what)
     throw StoreError(path + ": " + std::string(what) + " (" + sqlite3_errmsg(database.get()) + ")");
 }
 
-SqliteAccountStore::Statement SqliteAccountStore::Prepare(const char* sql)
+const char* SqliteAccountStore::SqlOf(Query query)
 {
-    // Compiling a statement costs more than running most of ours, and every command runs the same few.
-    auto kept = statements.find(std::string_view(sql));
-    if (kept == statements.end()) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(database.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-            != SQLITE_OK)
-            Fail("cannot prepare a query");
-        kept = statements.emplace(sql, statement).first;
+    switch (query) {
+    case Query::SchemaVersion:
+        return "SELECT version FROM schema_version";
+    case Query::AddAccount:
+        return "INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
+               "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM accounts), ?, ?, ?, ?, ?)";
+    case Query::AccountId:
+        return "SELECT id FROM accounts WHERE name = ?";
+    case Query::OpeningLedger:
+        // The opening balance enters the ledger like any other change, so ledger and balance always agree.
+        return "INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
+               "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, 'opening', ?)";
+    case Query::FindAccount:
+        return "SELECT id, name, display_name, password_hash, balance FROM accounts WHERE name = ?";
+    case Query::Balance:
+        return "SELECT balance FROM accounts WHERE id = ?";
+    case Query::LoadRound:
+        return "SELECT state, version FROM game_rounds WHERE account_id = ? AND game = ?";
+    case Query::UpdateRound:
+        return "UPDATE game_rounds SET state = ?, version = version + 1 "
+               "WHERE account_id = ? AND game = ? AND version = ?";
+    case Query::InsertRound:
+        return "INSERT INTO game_rounds (account_id, game, state, version) VALUES (?, ?, ?, 1)";
+    case Query::UpdateBalance:
+        return "UPDATE accounts SET balance = ? WHERE id = ?";
+    case Query::AddLedger:
+        return "INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
+               "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, ?, ?)";
+    case Query::LedgerTotal:
+        return "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = ?";
+    case Query::RecentLedger:
+        // Ids grow with every row, so the highest ids are the newest rows even within one second.
+        return "SELECT created_at, delta, balance_after, reason FROM ledger WHERE account_id = ? "
+               "ORDER BY id DESC LIMIT ?";
+    case Query::Begin:
+        // The write lock before the first read (see WriteTransaction).
+        return "BEGIN IMMEDIATE";
+    case Query::Commit:
+        return "COMMIT";
+    case Query::Savepoint:
+        return "SAVEPOINT call";
+    case Query::ReleaseSavepoint:
+        return "RELEASE call";
     }
-    return Statement(kept->second.get());
+    return "";
 }
 
-bool SqliteAccountStore::RunKept(const char* sql)
+SqliteAccountStore::Statement SqliteAccountStore::Prepare(Query query)
 {
-    return sqlite3_step(Prepare(sql).get()) == SQLITE_DONE;
+    // Compiling a statement costs more than running most of ours, and every command runs the same few.
+    auto& kept = statements[static_cast<std::size_t>(query)];
+    if (!kept) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(
+                database.get(), SqlOf(query), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK)
+            Fail("cannot prepare a query");
+        kept.reset(statement);
+    }
+    return Statement(kept.get());
+}
+
+bool SqliteAccountStore::RunKept(Query query)
+{
+    return sqlite3_step(Prepare(query).get()) == SQLITE_DONE;
 }
 
 void SqliteAccountStore::Execute(const char* sql)
@@ -292,8 +354,7 @@ std::int64_t SqliteAccountStore::CreateAccount(
 
     const std::lock_guard lock(turn);
     WriteTransaction transaction(*this);
-    auto insert = Prepare("INSERT INTO accounts (id, name, display_name, password_hash, balance, created_at) "
-                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM accounts), ?, ?, ?, ?, ?)");
+    auto insert = Prepare(Query::AddAccount);
     Bind(insert.get(), 1, name);
     Bind(insert.get(), 2, name);
     Bind(insert.get(), 3, passwordHash);
@@ -306,16 +367,14 @@ std::int64_t SqliteAccountStore::CreateAccount(
         Fail("cannot add account \"" + std::string(name) + "\"");
     insert.reset();
 
-    auto idQuery = Prepare("SELECT id FROM accounts WHERE name = ?");
+    auto idQuery = Prepare(Query::AccountId);
     Bind(idQuery.get(), 1, name);
     if (sqlite3_step(idQuery.get()) != SQLITE_ROW)
         Fail("account vanished while being added");
     const std::int64_t accountId = sqlite3_column_int64(idQuery.get(), 0);
     idQuery.reset();
 
-    // The opening balance enters the ledger like any other change, so ledger and balance always agree.
-    auto ledger = Prepare("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
-                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, 'opening', ?)");
+    auto ledger = Prepare(Query::OpeningLedger);
     sqlite3_bind_int64(ledger.get(), 1, accountId);
     sqlite3_bind_int64(ledger.get(), 2, balance);
     sqlite3_bind_int64(ledger.get(), 3, balance);
@@ -331,8 +390,7 @@ std::int64_t SqliteAccountStore::CreateAccount(
 std::optional<AccountRecord> SqliteAccountStore::FindAccount(std::string_view name)
 {
     const std::lock_guard lock(turn);
-    auto query
-        = Prepare("SELECT id, name, display_name, password_hash, balance FROM accounts WHERE name = ?");
+    auto query = Prepare(Query::FindAccount);
     Bind(query.get(), 1, name);
     const int rc = sqlite3_step(query.get());
     if (rc == SQLITE_DONE)
@@ -345,7 +403,7 @@ std::optional<AccountRecord> SqliteAccountStore::FindAccount(std::string_view na
 
 std::optional<Amount> SqliteAccountStore::ReadBalance(std::int64_t accountId)
 {
-    auto query = Prepare("SELECT balance FROM accounts WHERE id = ?");
+    auto query = Prepare(Query::Balance);
     sqlite3_bind_int64(query.get(), 1, accountId);
     const int rc = sqlite3_step(query.get());
     if (rc == SQLITE_DONE)
@@ -375,7 +433,7 @@ AccountStore::ChangeResult SqliteAccountStore::ChangeBalance(
 StoredRound SqliteAccountStore::LoadRound(std::int64_t accountId, std::string_view game)
 {
     const std::lock_guard lock(turn);
-    auto query = Prepare("SELECT state, version FROM game_rounds WHERE account_id = ? AND game = ?");
+    auto query = Prepare(Query::LoadRound);
     sqlite3_bind_int64(query.get(), 1, accountId);
     Bind(query.get(), 2, game);
     const int rc = sqlite3_step(query.get());
@@ -407,8 +465,7 @@ bool SqliteAccountStore::WriteRound(
 {
     // The row stays when a round is forgotten (an empty state), so its version only ever grows and a writer
     // holding an old version can never match again.
-    auto update = Prepare("UPDATE game_rounds SET state = ?, version = version + 1 "
-                          "WHERE account_id = ? AND game = ? AND version = ?");
+    auto update = Prepare(Query::UpdateRound);
     Bind(update.get(), 1, state);
     sqlite3_bind_int64(update.get(), 2, accountId);
     Bind(update.get(), 3, game);
@@ -420,7 +477,7 @@ bool SqliteAccountStore::WriteRound(
     if (loadedVersion != 0)
         return false;
     // No row yet: the first round of this game. A row written meanwhile makes the insert fail.
-    auto insert = Prepare("INSERT INTO game_rounds (account_id, game, state, version) VALUES (?, ?, ?, 1)");
+    auto insert = Prepare(Query::InsertRound);
     sqlite3_bind_int64(insert.get(), 1, accountId);
     Bind(insert.get(), 2, game);
     Bind(insert.get(), 3, state);
@@ -450,15 +507,14 @@ AccountStore::ChangeResult SqliteAccountStore::WriteBalance(
     if (__builtin_add_overflow(before, delta, &after) || after < 0)
         return ChangeResult::InsufficientFunds;
 
-    auto update = Prepare("UPDATE accounts SET balance = ? WHERE id = ?");
+    auto update = Prepare(Query::UpdateBalance);
     sqlite3_bind_int64(update.get(), 1, after);
     sqlite3_bind_int64(update.get(), 2, accountId);
     if (sqlite3_step(update.get()) != SQLITE_DONE)
         Fail("cannot change a balance");
     update.reset();
 
-    auto ledger = Prepare("INSERT INTO ledger (id, account_id, delta, balance_after, reason, created_at) "
-                          "VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM ledger), ?, ?, ?, ?, ?)");
+    auto ledger = Prepare(Query::AddLedger);
     sqlite3_bind_int64(ledger.get(), 1, accountId);
     sqlite3_bind_int64(ledger.get(), 2, delta);
     sqlite3_bind_int64(ledger.get(), 3, after);
@@ -472,7 +528,7 @@ AccountStore::ChangeResult SqliteAccountStore::WriteBalance(
 Amount SqliteAccountStore::LedgerTotal(std::int64_t accountId)
 {
     const std::lock_guard lock(turn);
-    auto query = Prepare("SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = ?");
+    auto query = Prepare(Query::LedgerTotal);
     sqlite3_bind_int64(query.get(), 1, accountId);
     if (sqlite3_step(query.get()) != SQLITE_ROW)
         Fail("cannot sum the ledger");
@@ -482,9 +538,7 @@ Amount SqliteAccountStore::LedgerTotal(std::int64_t accountId)
 std::vector<LedgerEntry> SqliteAccountStore::RecentLedger(std::int64_t accountId, std::size_t count)
 {
     const std::lock_guard lock(turn);
-    // Ids grow with every row, so the highest ids are the newest rows even within one second.
-    auto query = Prepare("SELECT created_at, delta, balance_after, reason FROM ledger WHERE account_id = ? "
-                         "ORDER BY id DESC LIMIT ?");
+    auto query = Prepare(Query::RecentLedger);
     sqlite3_bind_int64(query.get(), 1, accountId);
     sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(count));
     std::vector<LedgerEntry> entries;

@@ -3,12 +3,12 @@
 
 #include "server/AccountStore.h"
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -70,11 +70,34 @@ private:
     // The same for a balance read in this transaction.
     ChangeResult WriteBalance(std::int64_t accountId, Amount before, Amount delta, std::string_view reason);
     std::optional<Amount> ReadBalance(std::int64_t accountId);
-    // The statement for sql, prepared on its first use and kept for the store's life.
-    Statement Prepare(const char* sql);
+    // Every statement the store runs more than once, each prepared on its first use and kept for the
+    // store's life, found by its place rather than by its text.
+    enum class Query {
+        SchemaVersion,
+        AddAccount,
+        AccountId,
+        OpeningLedger,
+        FindAccount,
+        Balance,
+        LoadRound,
+        UpdateRound,
+        InsertRound,
+        UpdateBalance,
+        AddLedger,
+        LedgerTotal,
+        RecentLedger,
+        Begin,
+        Commit,
+        Savepoint,
+        ReleaseSavepoint,
+    };
+    static constexpr std::size_t kQueries = static_cast<std::size_t>(Query::ReleaseSavepoint) + 1;
+    static const char* SqlOf(Query query);
+
+    Statement Prepare(Query query);
     void Execute(const char* sql);
     // Runs one kept statement that takes no values and gives no rows (a savepoint, a release).
-    bool RunKept(const char* sql);
+    bool RunKept(Query query);
     [[noreturn]] void Fail(std::string_view what);
 
     std::string path;
@@ -89,13 +112,7 @@ private:
     std::shared_ptr<WriterQueue> writers;
     std::unique_ptr<sqlite3, DatabaseDeleter> database;
     // Declared after the database, so finalized before it is closed.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
-    };
-    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, StatementDeleter>, TextHash,
-        std::equal_to<>>
-        statements;
+    std::array<std::unique_ptr<sqlite3_stmt, StatementDeleter>, kQueries> statements;
 };
 
 } // namespace korvella

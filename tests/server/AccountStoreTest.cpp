@@ -189,6 +189,45 @@ TEST_P(EveryStoreTest, WritersRacingFromTwoConnectionsNeverBothApply)
     EXPECT_GE(applied.load(), kTries);
 }
 
+TEST_P(EveryStoreTest, CallsFromManyThreadsOnOneStoreTakeTurns)
+{
+    // The server's store thread, its login look-ups and its web pages share one store.
+    const auto store = Open();
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 60;
+    std::vector<std::int64_t> accounts;
+    for (int i = 0; i < kThreads; ++i)
+        accounts.push_back(store->CreateAccount("p" + std::to_string(i), "h", 100000));
+    std::atomic<int> wrong {0};
+    const auto player = [&](int me) {
+        const std::int64_t account = accounts[static_cast<std::size_t>(me)];
+        const std::string other = "p" + std::to_string((me + 1) % kThreads);
+        for (int i = 0; i < kRounds; ++i) {
+            const StoredRound round = store->LoadRound(account, "bj");
+            wrong += round.Version != i;
+            wrong += store->CommitRound(account, "bj", round.Version, "r" + std::to_string(i), -10, "bet")
+                != AccountStore::ChangeResult::Applied;
+            wrong += !store->FindAccount(other);
+            wrong += !store->InOneCommit([&] {
+                wrong += store->ChangeBalance(account, 3, "win") != AccountStore::ChangeResult::Applied;
+                wrong += store->LoadRound(account, "bj").State != "r" + std::to_string(i);
+            });
+            wrong += store->RecentLedger(account, 2).size() != 2;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back(player, i);
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (const std::int64_t account : accounts) {
+        EXPECT_EQ(store->Balance(account), 100000 - 7 * kRounds);
+        EXPECT_EQ(store->LedgerTotal(account), 100000 - 7 * kRounds);
+        EXPECT_EQ(store->LoadRound(account, "bj").Version, kRounds);
+    }
+}
+
 TEST_P(EveryStoreTest, ABatchLandsWholeAndEachCallInItStaysAllOrNothing)
 {
     const auto store = Open();
