@@ -25,8 +25,8 @@ constexpr std::string_view kTwoPartPrefix = "s2:";
 constexpr char kPartSeparator = ':';
 // The base64 characters of a box's nonce, which begins it: 24 bytes are 32 characters, no padding.
 constexpr std::size_t kNonceCharacters = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES / 3 * 4;
-// How many accounts' kept parts are remembered; past it one is forgotten for every new one.
-constexpr std::size_t kKeptPartsRemembered = 8192;
+// How many accounts' games are remembered; past it one is forgotten for every new one.
+constexpr std::size_t kRoundsRemembered = 8192;
 
 // What is bound to the sealed text without being part of it: which account's round of which game it is.
 std::string AssociatedData(std::int64_t accountId, std::string_view game)
@@ -39,6 +39,22 @@ std::string AssociatedData(std::int64_t accountId, std::string_view game)
 std::string LineAssociatedData(const std::string& associated, std::string_view keptBox)
 {
     return associated + ":" + std::string(keptBox.substr(0, kNonceCharacters));
+}
+
+// The kept part of a plain state, and the kept part's box of a sealed text: nothing when there is none.
+std::optional<std::string_view> KeptPartOf(std::string_view plain)
+{
+    const auto lineEnd = plain.find(kRoundKeptPartBreak);
+    return lineEnd == std::string_view::npos ? std::nullopt : std::optional(plain.substr(lineEnd + 1));
+}
+std::optional<std::string_view> KeptBoxOf(std::string_view sealed)
+{
+    if (!sealed.starts_with(kTwoPartPrefix))
+        return std::nullopt;
+    const auto separator = sealed.find(kPartSeparator, kTwoPartPrefix.size());
+    if (separator == std::string_view::npos)
+        return std::nullopt;
+    return sealed.substr(separator + 1);
 }
 
 void EnsureSodium()
@@ -121,42 +137,43 @@ std::optional<std::string> SealedRoundStore::OpenBox(
     return text;
 }
 
-std::string SealedRoundStore::SealKept(const std::string& associated, std::string_view plain) const
+std::string SealedRoundStore::RememberedKeptBox(
+    std::int64_t accountId, std::string_view game, std::string_view plain) const
 {
-    {
-        const std::lock_guard lock(keptMutex);
-        const auto found = keptParts.find(associated);
-        if (found != keptParts.end() && found->second.Plain == plain)
-            return found->second.Sealed;
-    }
-    std::string sealed = SealBox(associated, plain);
-    RememberKept(associated, plain, sealed);
-    return sealed;
+    const std::lock_guard lock(rememberedMutex);
+    const auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
+    if (found == remembered.end())
+        return {};
+    const auto kept = KeptPartOf(found->second.Plain);
+    const auto box = KeptBoxOf(found->second.Sealed);
+    return kept && box && *kept == plain ? std::string(*box) : std::string();
 }
 
-std::optional<std::string> SealedRoundStore::OpenKept(
-    const std::string& associated, std::string_view sealed) const
+std::optional<std::string> SealedRoundStore::RememberedKeptPart(
+    std::int64_t accountId, std::string_view game, std::string_view box) const
 {
-    {
-        // Only a text this store sealed or opened itself is taken as read.
-        const std::lock_guard lock(keptMutex);
-        const auto found = keptParts.find(associated);
-        if (found != keptParts.end() && found->second.Sealed == sealed)
-            return found->second.Plain;
-    }
-    auto plain = OpenBox(associated, sealed);
-    if (plain)
-        RememberKept(associated, *plain, sealed);
-    return plain;
+    const std::lock_guard lock(rememberedMutex);
+    const auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
+    if (found == remembered.end())
+        return std::nullopt;
+    const auto kept = KeptPartOf(found->second.Plain);
+    const auto rememberedBox = KeptBoxOf(found->second.Sealed);
+    return kept && rememberedBox && *rememberedBox == box ? std::optional<std::string>(*kept) : std::nullopt;
 }
 
-void SealedRoundStore::RememberKept(
-    const std::string& associated, std::string_view plain, std::string_view sealed) const
+void SealedRoundStore::Remember(
+    std::int64_t accountId, std::string_view game, std::string_view sealed, std::string_view plain) const
 {
-    const std::lock_guard lock(keptMutex);
-    if (keptParts.size() >= kKeptPartsRemembered && !keptParts.contains(associated))
-        keptParts.erase(keptParts.begin());
-    keptParts.insert_or_assign(associated, KeptPart {std::string(plain), std::string(sealed)});
+    const std::lock_guard lock(rememberedMutex);
+    auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
+    if (found == remembered.end()) {
+        if (remembered.size() >= kRoundsRemembered)
+            remembered.erase(remembered.begin());
+        found = remembered.emplace(RoundOf<std::string> {accountId, std::string(game)}, Remembered {}).first;
+    }
+    // Assigned into the texts already there, whose room is usually enough.
+    found->second.Sealed.assign(sealed);
+    found->second.Plain.assign(plain);
 }
 
 std::string SealedRoundStore::Seal(
@@ -164,14 +181,42 @@ std::string SealedRoundStore::Seal(
 {
     const std::string associated = AssociatedData(accountId, game);
     const auto lineEnd = state.find(kRoundKeptPartBreak);
-    if (lineEnd == std::string_view::npos)
-        return std::string(kSealedPrefix) + SealBox(associated, state);
-    const std::string kept = SealKept(associated, state.substr(lineEnd + 1));
-    return std::string(kTwoPartPrefix)
-        + SealBox(LineAssociatedData(associated, kept), state.substr(0, lineEnd)) + kPartSeparator + kept;
+    std::string sealed;
+    if (lineEnd == std::string_view::npos) {
+        sealed = std::string(kSealedPrefix) + SealBox(associated, state);
+    } else {
+        const std::string_view kept = state.substr(lineEnd + 1);
+        std::string keptBox = RememberedKeptBox(accountId, game, kept);
+        if (keptBox.empty())
+            keptBox = SealBox(associated, kept);
+        const std::string lineBox
+            = SealBox(LineAssociatedData(associated, keptBox), state.substr(0, lineEnd));
+        sealed.reserve(kTwoPartPrefix.size() + lineBox.size() + 1 + keptBox.size());
+        sealed += kTwoPartPrefix;
+        sealed += lineBox;
+        sealed += kPartSeparator;
+        sealed += keptBox;
+    }
+    Remember(accountId, game, sealed, state);
+    return sealed;
 }
 
 std::optional<std::string> SealedRoundStore::Open(
+    std::int64_t accountId, std::string_view game, std::string_view sealed) const
+{
+    {
+        const std::lock_guard lock(rememberedMutex);
+        const auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
+        if (found != remembered.end() && found->second.Sealed == sealed)
+            return found->second.Plain;
+    }
+    auto opened = OpenAnew(accountId, game, sealed);
+    if (opened)
+        Remember(accountId, game, sealed, *opened);
+    return opened;
+}
+
+std::optional<std::string> SealedRoundStore::OpenAnew(
     std::int64_t accountId, std::string_view game, std::string_view sealed) const
 {
     const std::string associated = AssociatedData(accountId, game);
@@ -187,9 +232,12 @@ std::optional<std::string> SealedRoundStore::Open(
     auto line = OpenBox(LineAssociatedData(associated, keptBox), boxes.substr(0, separator));
     if (!line)
         return std::nullopt;
-    const auto kept = OpenKept(associated, keptBox);
+    auto kept = RememberedKeptPart(accountId, game, keptBox);
+    if (!kept)
+        kept = OpenBox(associated, keptBox);
     if (!kept)
         return std::nullopt;
+    line->reserve(line->size() + 1 + kept->size());
     *line += kRoundKeptPartBreak;
     *line += *kept;
     return line;

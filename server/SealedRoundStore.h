@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace korvella
@@ -20,9 +22,10 @@ namespace korvella
 // the game unopened, which refuses it as unreadable rather than dealing from a guess.
 //
 // A round with a kept part (see kRoundKeptPartBreak) is sealed as two boxes, the kept part's box written
-// again unchanged while the part stays the same and the rest bound to it: a blackjack step seals and opens
-// a short line, not the whole shoe. The store remembers the kept parts it last sealed or opened for each
-// account and game, so an unchanged one costs a comparison rather than sealing or opening.
+// again unchanged while the part stays the same and the rest bound to it: a blackjack step seals a short
+// line, not the whole shoe. The store remembers, for each account and game, the text it last sealed or opened
+// and the state that text holds. A round read back exactly as remembered is taken without opening it, and an
+// unchanged kept part reuses its box: a step costs comparisons rather than opening and sealing.
 class SealedRoundStore : public AccountStore
 {
 public:
@@ -53,23 +56,52 @@ public:
         std::int64_t accountId, std::string_view game, std::string_view sealed) const;
 
 private:
-    // A kept part as read and as sealed.
-    struct KeptPart {
-        std::string Plain;
+    // A sealed text this store made or opened itself, and the state it opens to. Only ever such a true pair,
+    // so a stored text equal to Sealed can be taken as Plain.
+    struct Remembered {
         std::string Sealed;
+        std::string Plain;
+    };
+    // Whose round of which game; looked up by a view, so no text is built for the look-up.
+    template<typename Text> struct RoundOf {
+        std::int64_t Account;
+        Text Game;
+    };
+    struct RoundHash {
+        using is_transparent = void;
+        template<typename Text> std::size_t operator()(const RoundOf<Text>& round) const
+        {
+            return std::hash<std::int64_t> {}(round.Account) ^ std::hash<std::string_view> {}(round.Game);
+        }
+    };
+    struct SameRound {
+        using is_transparent = void;
+        template<typename Left, typename Right>
+        bool operator()(const RoundOf<Left>& left, const RoundOf<Right>& right) const
+        {
+            return left.Account == right.Account
+                && std::string_view(left.Game) == std::string_view(right.Game);
+        }
     };
 
     std::string SealBox(std::string_view associated, std::string_view text) const;
     std::optional<std::string> OpenBox(std::string_view associated, std::string_view sealed) const;
-    std::string SealKept(const std::string& associated, std::string_view plain) const;
-    std::optional<std::string> OpenKept(const std::string& associated, std::string_view sealed) const;
-    void RememberKept(const std::string& associated, std::string_view plain, std::string_view sealed) const;
+    // Opens the text with the key (a kept part it remembers is not opened again).
+    std::optional<std::string> OpenAnew(
+        std::int64_t accountId, std::string_view game, std::string_view sealed) const;
+    // The kept part's box as remembered when the part is the same, else empty.
+    std::string RememberedKeptBox(
+        std::int64_t accountId, std::string_view game, std::string_view plain) const;
+    // The kept part remembered for this box, if any.
+    std::optional<std::string> RememberedKeptPart(
+        std::int64_t accountId, std::string_view game, std::string_view box) const;
+    void Remember(
+        std::int64_t accountId, std::string_view game, std::string_view sealed, std::string_view plain) const;
 
     AccountStore& inner;
     Key key;
-    mutable std::mutex keptMutex;
-    // By account and game (their associated data).
-    mutable std::unordered_map<std::string, KeptPart> keptParts;
+    mutable std::mutex rememberedMutex;
+    mutable std::unordered_map<RoundOf<std::string>, Remembered, RoundHash, SameRound> remembered;
 };
 
 } // namespace korvella

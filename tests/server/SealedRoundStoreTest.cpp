@@ -123,6 +123,40 @@ TEST_F(SealedRoundStoreTest, AKeptPartIsSealedOnceAndItsLineBoundToIt)
     EXPECT_EQ(sealed.Open(ann, "bj", thirdLine + ":" + thirdKept), line + "\n" + "ZyXw");
 }
 
+TEST_F(SealedRoundStoreTest, ARoundIsTakenAsRememberedOnlyWhileTheStoreHoldsWhatWasWritten)
+{
+    const std::string shoe = "AbCdEfGhIj";
+    const auto state = [&shoe](std::string_view line) { return std::string(line) + "\n" + shoe; };
+    ASSERT_EQ(
+        sealed.CommitRound(ann, "bj", 0, state("bj2 a"), 0, "deal"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, state("bj2 a"));
+
+    // Another process writes the next round: this store's write over the old version is refused, and what
+    // it meant to write is not what it reads back.
+    SealedRoundStore elsewhere(plain, key);
+    ASSERT_EQ(
+        elsewhere.CommitRound(ann, "bj", 1, state("bj2 b"), 0, "hit"), AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(
+        sealed.CommitRound(ann, "bj", 1, state("bj2 c"), 0, "hit"), AccountStore::ChangeResult::RoundChanged);
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, state("bj2 b"));
+
+    // Nor a write of a batch that was given up.
+    EXPECT_THROW(sealed.InOneCommit([&] {
+        sealed.CommitRound(ann, "bj", 2, state("bj2 d"), 0, "stand");
+        throw std::runtime_error("the batch gave up");
+    }),
+        std::runtime_error);
+    EXPECT_EQ(sealed.LoadRound(ann, "bj").State, state("bj2 b"));
+    EXPECT_EQ(plain.LoadRound(ann, "bj").Version, 2);
+
+    // The text of ann's round in bob's row stays unopened, although both accounts' rounds are remembered.
+    ASSERT_EQ(
+        sealed.CommitRound(bob, "bj", 0, state("bj2 e"), 0, "deal"), AccountStore::ChangeResult::Applied);
+    ASSERT_EQ(plain.CommitRound(bob, "bj", 1, plain.LoadRound(ann, "bj").State, 0, "moved"),
+        AccountStore::ChangeResult::Applied);
+    EXPECT_EQ(sealed.LoadRound(bob, "bj").State, plain.LoadRound(ann, "bj").State);
+}
+
 TEST_F(SealedRoundStoreTest, TheKeyFileIsPrivateKeptAndChecked)
 {
     const auto file = dir.Path() / "round-key";
