@@ -10,6 +10,7 @@
 #include "server/SecureRandom.h"
 
 #include <map>
+#include <optional>
 
 namespace korvella
 {
@@ -45,27 +46,24 @@ public:
     {
         const StoredRound stored = services.Accounts.LoadRound(accountId, kBlackjackGame);
         loadedVersion = stored.Version;
-        if (stored.State.empty())
-            return true;
-        auto loaded = BlackjackRecord::Load(stored.State);
-        if (!loaded) {
+        record = stored.State.empty() ? BlackjackRecord {} : BlackjackRecord::Load(stored.State);
+        if (!record) {
             ReportUnreadable(services, accountId);
             return false;
         }
-        record = std::move(*loaded);
         return true;
     }
 
-    TBlackjackRound& Round() { return record.Round; }
+    TBlackjackRound& Round() { return record->Round; }
     TBlackjackRound::CardSource Cards()
     {
-        return [this] { return record.Shoe.Next(random); };
+        return [this] { return record->Shoe.Next(Random()); };
     }
     // A new round starts from a fresh shuffle once the cut card is out; the new order is stored with it.
     void ReshuffleAtCutCard()
     {
-        if (record.Shoe.PastCutCard())
-            record.Shoe.Shuffle(random);
+        if (record->Shoe.PastCutCard())
+            record->Shoe.Shuffle(Random());
     }
     bool Affords(Amount stake)
     {
@@ -79,7 +77,7 @@ public:
     // When no decision is left the dealer plays at once and the round is paid.
     void FinishIfDealer()
     {
-        TBlackjackRound& round = record.Round;
+        TBlackjackRound& round = record->Round;
         if (round.Step != TRoundStep::DealerTurn)
             return;
         round.PlayDealer(round.DealerCards[1], Cards());
@@ -94,7 +92,7 @@ public:
     CommandOutcome Commit(std::string_view reason)
     {
         switch (services.Accounts.CommitRound(
-            accountId, kBlackjackGame, loadedVersion, record.Save(), delta, reason)) {
+            accountId, kBlackjackGame, loadedVersion, record->Save(), delta, reason)) {
         case AccountStore::ChangeResult::Applied:
             return Lines(std::move(lines));
         case AccountStore::ChangeResult::InsufficientFunds:
@@ -108,11 +106,20 @@ public:
     }
 
 private:
+    // Only a shuffle draws: most steps need no random source.
+    TRandomSource& Random()
+    {
+        if (!random)
+            random.emplace();
+        return *random;
+    }
+
     BlackjackServices& services;
     std::int64_t accountId;
     std::int64_t loadedVersion = 0;
-    BlackjackRecord record;
-    SecureRandom random;
+    // Made by Load: a stored record is read as it stands, and only a new one is given a fresh shoe.
+    std::optional<BlackjackRecord> record;
+    std::optional<SecureRandom> random;
     std::vector<std::string> lines;
     Amount delta = 0;
 };

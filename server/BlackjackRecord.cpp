@@ -28,11 +28,15 @@ void AppendField(std::string& text, std::string_view key, int value)
 // Fills cards from codes; false when a code is no card or there are too many.
 bool ReadCodes(std::string_view codes, std::array<TCardValue, kMaxHandCards>& cards, int& count)
 {
-    const auto read = CardsFromCodes(codes);
-    if (!read || read->size() > cards.size())
+    if (codes.size() % 2 != 0 || codes.size() / 2 > cards.size())
         return false;
-    count = static_cast<int>(read->size());
-    std::copy(read->begin(), read->end(), cards.begin());
+    count = static_cast<int>(codes.size() / 2);
+    for (std::size_t at = 0; at < codes.size(); at += 2) {
+        const auto card = CardFromCode(codes.substr(at, 2));
+        if (!card)
+            return false;
+        cards[at / 2] = *card;
+    }
     return true;
 }
 

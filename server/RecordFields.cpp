@@ -3,14 +3,32 @@
 
 #include "server/AccountStore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 namespace korvella
 {
 
+namespace
+{
+
+// Keys are a few characters: compared in place rather than by a call to memcmp for each.
+bool SameKey(std::string_view left, std::string_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left[i] != right[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 RecordFields::RecordFields(std::string_view text)
 {
+    fields.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
     while (!text.empty()) {
         const auto space = text.find(' ');
         const std::string_view token = text.substr(0, space);
@@ -22,13 +40,19 @@ RecordFields::RecordFields(std::string_view text)
         if (!Field(key))
             fields.emplace_back(key, value);
     }
+    nextField = 0;
 }
 
 std::optional<std::string_view> RecordFields::Field(std::string_view key) const
 {
-    for (const auto& [name, value] : fields)
-        if (name == key)
-            return value;
+    // Keys are unique, and a record is mostly read in the order it was written: the search starts after the
+    // field found last, so each look-up usually takes one comparison.
+    const std::size_t count = fields.size();
+    for (std::size_t tried = 0, at = nextField; tried < count; ++tried, at = at + 1 == count ? 0 : at + 1)
+        if (SameKey(fields[at].first, key)) {
+            nextField = at + 1 == count ? 0 : at + 1;
+            return fields[at].second;
+        }
     return std::nullopt;
 }
 
@@ -72,19 +96,27 @@ constexpr std::array<TCardValue, 256> kCardOfLetter = [] {
 
 void AppendCardLetters(std::string& text, std::span<const TCardValue> cards)
 {
+    // Written in place rather than a character at a time: a shoe is 312 letters on every step.
+    const std::size_t start = text.size();
+    text.resize(start + cards.size());
+    char* letter = text.data() + start;
     for (const TCardValue card : cards)
         if (IsFace(card))
-            text += LetterOf((card.Suit - 1) * kRankCount + (card.Rank - 1));
+            *letter++ = LetterOf((card.Suit - 1) * kRankCount + (card.Rank - 1));
+    text.resize(static_cast<std::size_t>(letter - text.data()));
 }
 
 std::optional<std::vector<TCardValue>> CardsFromLetters(std::string_view letters)
 {
     std::vector<TCardValue> cards(letters.size());
+    // Checked once at the end, so the loop over a whole shoe has no branch in it.
+    bool allCards = true;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         cards[i] = kCardOfLetter[static_cast<unsigned char>(letters[i])];
-        if (cards[i].Rank == 0)
-            return std::nullopt;
+        allCards &= cards[i].Rank != 0;
     }
+    if (!allCards)
+        return std::nullopt;
     return cards;
 }
 

@@ -27,6 +27,8 @@ public:
 
 private:
     std::vector<std::pair<std::string_view, std::string_view>> fields;
+    // Where the next look-up starts (see Field): a reading aid only, so a record is read from one thread.
+    mutable std::size_t nextField = 0;
 };
 
 // A whole decimal number low..high and nothing else.

@@ -112,8 +112,25 @@ TEST(BlackjackRecord, CardLettersNameEveryFaceOnce)
     std::string none;
     AppendCardLetters(none, std::vector<TCardValue> {kNoCard, kCardBack});
     EXPECT_EQ(none, "");
-    for (const char* bad : {"A1", "AB ", "[", "{"})
+    for (const char* bad : {"A1", "AB ", "[", "{", "!ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
         EXPECT_FALSE(CardsFromLetters(bad)) << bad;
+    // Letters go after what the text holds, and values that are no face leave no gap.
+    std::string text = "pos=3\n";
+    AppendCardLetters(text, std::vector<TCardValue> {faces[0], kNoCard, faces[51], kCardBack});
+    EXPECT_EQ(text, "pos=3\n" + letters.substr(0, 1) + letters.substr(51, 1));
+}
+
+TEST(RecordFields, FindsEveryFieldInAnyOrderAndKeepsARepeatedKeysFirstValue)
+{
+    const RecordFields fields("a=1 bb=2 flag c= bb=3 d=4");
+    EXPECT_EQ(fields.Count(), 5u);
+    // In the written order, backwards, and after a miss: every look-up finds its own field.
+    const std::vector<std::pair<std::string_view, std::optional<std::string_view>>> lookUps {{"a", "1"},
+        {"bb", "2"}, {"flag", ""}, {"c", ""}, {"d", "4"}, {"d", "4"}, {"c", ""}, {"flag", ""}, {"bb", "2"},
+        {"a", "1"}, {"b", std::nullopt}, {"a", "1"}, {"", std::nullopt}, {"e", std::nullopt}, {"d", "4"}};
+    for (const auto& [key, value] : lookUps)
+        EXPECT_EQ(fields.Field(key), value) << key;
+    EXPECT_FALSE(RecordFields("").Field("a"));
 }
 
 } // namespace
