@@ -17,7 +17,7 @@ public:
     void Add(Clock::time_point due, int session)
     {
         entries.push_back({due, session});
-        std::push_heap(entries.begin(), entries.end(), Later);
+        std::push_heap(entries.begin(), entries.end(), Later {});
     }
 
     bool Empty() const { return entries.empty(); }
@@ -30,7 +30,7 @@ public:
     template<class Take> void TakeDue(Clock::time_point now, Take&& take)
     {
         while (!entries.empty() && entries.front().Due <= now) {
-            std::pop_heap(entries.begin(), entries.end(), Later);
+            std::pop_heap(entries.begin(), entries.end(), Later {});
             const int session = entries.back().Session;
             entries.pop_back();
             take(session);
@@ -43,7 +43,9 @@ private:
         int Session;
     };
     // A min-heap: the standard heap keeps its greatest element in front.
-    static bool Later(const Entry& left, const Entry& right) { return left.Due > right.Due; }
+    struct Later {
+        bool operator()(const Entry& left, const Entry& right) const { return left.Due > right.Due; }
+    };
 
     std::vector<Entry> entries;
 };

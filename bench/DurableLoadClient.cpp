@@ -16,6 +16,10 @@ constexpr auto kPacedRun = std::chrono::seconds(5);
 // Logins under way at once. A thousand handshakes started together queue at the server, and on a busy
 // machine some of them wait past its handshake time-out; in turns of this many each waits little.
 constexpr int kLoginsAtOnce = 64;
+// How long a due exchange may wait for a wake-up that the replies bring anyway. Each wake-up of its own
+// costs tens of microseconds here, more than the exchange itself, so exchanges falling due close together
+// go out together; the wait shows in the exchange's latency, which runs from the moment it was due.
+constexpr auto kSendWindow = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -82,7 +86,8 @@ bool DurableLoadClient::Turn()
     });
     if (now >= deadline)
         return false;
-    const auto wakeUp = table->Schedule.Empty() ? deadline : std::min(deadline, table->Schedule.Earliest());
+    const auto wakeUp
+        = table->Schedule.Empty() ? deadline : std::min(deadline, table->Schedule.Earliest() + kSendWindow);
     const auto ready = table->Loop.Wait(wakeUp - now);
     now = LoadClock::now();
     for (const auto& event : ready) {

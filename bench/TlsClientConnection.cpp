@@ -63,13 +63,11 @@ TlsProgress TlsClientConnection::Handshake()
             return TlsProgress::Failed;
         tcpConnecting = false;
     }
-    ERR_clear_error();
     return Progress(SSL_connect(ssl.get()));
 }
 
 TlsProgress TlsClientConnection::Write(std::string_view text)
 {
-    ERR_clear_error();
     std::size_t written = 0;
     return Progress(SSL_write_ex(ssl.get(), text.data(), text.size(), &written));
 }
@@ -82,7 +80,6 @@ TlsProgress TlsClientConnection::Read(std::string& input)
     do {
         std::array<char, 16384> chunk;
         std::size_t size = 0;
-        ERR_clear_error();
         const int result = SSL_read_ex(ssl.get(), chunk.data(), chunk.size(), &size);
         if (result != 1)
             return Progress(result);
@@ -101,6 +98,9 @@ TlsProgress TlsClientConnection::Progress(int result) const
     case SSL_ERROR_WANT_WRITE:
         return TlsProgress::WantWrite;
     default:
+        // A failure is the only step that leaves errors queued; cleared here, the queue is empty before
+        // every step, as SSL_get_error needs, without clearing it around each record.
+        ERR_clear_error();
         return TlsProgress::Failed;
     }
 }
