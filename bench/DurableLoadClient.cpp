@@ -16,9 +16,10 @@ constexpr auto kPacedRun = std::chrono::seconds(5);
 // Logins under way at once. A thousand handshakes started together queue at the server, and on a busy
 // machine some of them wait past its handshake time-out; in turns of this many each waits little.
 constexpr int kLoginsAtOnce = 64;
-// How long a due exchange may wait for a wake-up that the replies bring anyway. Each wake-up of its own
-// costs tens of microseconds here, more than the exchange itself, so exchanges falling due close together
-// go out together; the wait shows in the exchange's latency, which runs from the moment it was due.
+// The loop wakes up for due exchanges at most once in this time; in between, those falling due wait for
+// the next wake-up, or for one that replies bring anyway. A wake-up of its own costs tens of microseconds
+// here, more than an exchange, so at high rates exchanges go out in groups, while at low rates each still
+// goes out when due. A wait shows in the exchange's latency, which runs from the moment it was due.
 constexpr auto kSendWindow = std::chrono::milliseconds(1);
 
 } // namespace
@@ -83,11 +84,13 @@ bool DurableLoadClient::Turn()
     table->Schedule.TakeDue(now, [&](int session) {
         auto& player = *players[static_cast<std::size_t>(session)];
         Drive(player, [&] { player.SendDue(); });
+        lastSent = now;
     });
     if (now >= deadline)
         return false;
-    const auto wakeUp
-        = table->Schedule.Empty() ? deadline : std::min(deadline, table->Schedule.Earliest() + kSendWindow);
+    const auto wakeUp = table->Schedule.Empty()
+        ? deadline
+        : std::min(deadline, std::max(table->Schedule.Earliest(), lastSent + kSendWindow));
     const auto ready = table->Loop.Wait(wakeUp - now);
     now = LoadClock::now();
     for (const auto& event : ready) {

@@ -77,6 +77,8 @@ private:
     int loginsStarted = 0;
     int loginsSettled = 0;
     int finished = 0;
+    // When due exchanges last went out.
+    LoadClock::time_point lastSent;
 };
 
 } // namespace korvella

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -16,6 +17,9 @@ namespace korvella
 TlsClientContext::TlsClientContext(const std::string& caFile)
     : context(SSL_CTX_new(TLS_client_method()))
 {
+    // OpenSSL sends with write(): a server that has gone would otherwise end the whole program with SIGPIPE
+    // instead of failing one session.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!context || SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr) != 1)
         throw std::runtime_error("cannot load the CA file " + caFile);
     SSL_CTX_set_options(context.get(), SSL_OP_NO_COMPRESSION);
