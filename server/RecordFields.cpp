@@ -92,6 +92,15 @@ constexpr std::array<TCardValue, 256> kCardOfLetter = [] {
     return cards;
 }();
 
+// Every card value's letter by suit * 16 + rank, 0 for a value that is no face.
+constexpr std::array<char, 256> kLetterOfCard = [] {
+    std::array<char, 256> letters {};
+    for (int index = 0; index < kLetterCount; ++index)
+        letters[static_cast<std::size_t>((index / kRankCount + 1) * 16 + index % kRankCount + 1)]
+            = LetterOf(index);
+    return letters;
+}();
+
 } // namespace
 
 void AppendCardLetters(std::string& text, std::span<const TCardValue> cards)
@@ -100,9 +109,12 @@ void AppendCardLetters(std::string& text, std::span<const TCardValue> cards)
     const std::size_t start = text.size();
     text.resize(start + cards.size());
     char* letter = text.data() + start;
-    for (const TCardValue card : cards)
-        if (IsFace(card))
-            *letter++ = LetterOf((card.Suit - 1) * kRankCount + (card.Rank - 1));
+    for (const TCardValue card : cards) {
+        const char written
+            = card.Suit < 16 && card.Rank < 16 ? kLetterOfCard[card.Suit * 16u + card.Rank] : '\0';
+        *letter = written;
+        letter += written != '\0';
+    }
     text.resize(static_cast<std::size_t>(letter - text.data()));
 }
 
