@@ -1,15 +1,14 @@
 // The store thread's own work per blackjack command, without the network: sessions play newgame, bets and
 // stand through the dispatcher on a sealed SQLite store in a file, a batch of steps per durable commit, as
 // the store thread runs them. The CPU time per step is the figure (the commit's wait for the disk is not
-// CPU); the batch of empty steps beside it is the floor of a commit alone.
+// CPU); an empty commit beside it is what a batch's BEGIN and COMMIT cost alone. The counter
+// cpu_us_per_step is CPU microseconds per step (the benchmark library prints it with an "s").
 #include "server/BlackjackCommands.h"
 #include "server/SealedRoundStore.h"
 #include "server/SqliteAccountStore.h"
+#include "tests/base/TempFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <stdexcept>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -24,33 +23,12 @@ constexpr int kBatch = 256;
 // What a closed-loop player of the durable bench sends, one store step each.
 constexpr std::string_view kRoundCommands[] = {"newgame", "bets=10:0:0", "stand"};
 
-class StoreFolder
-{
-public:
-    StoreFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvella-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path = pattern;
-    }
-    ~StoreFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string Store() const { return (path / "accounts.db").string(); }
-
-private:
-    std::filesystem::path path;
-};
-
 // Sessions logged in and at the blackjack table, each playing its round on.
 class Tables
 {
 public:
     Tables()
-        : plain(folder.Store())
+        : plain(folder.File("accounts.db"))
         , sealed(plain, SealedRoundStore::Key {7})
         , services {sealed, nullptr}
     {
@@ -90,7 +68,7 @@ private:
         return outcome.OnStore ? outcome.OnStore() : outcome;
     }
 
-    StoreFolder folder;
+    TempFolder folder;
     SqliteAccountStore plain;
     SealedRoundStore sealed;
     BlackjackServices services;
