@@ -177,7 +177,8 @@ void SqliteAccountStore::DatabaseDeleter::operator()(sqlite3* db) const
     sqlite3_close_v2(db);
 }
 
-SqliteAccountStore::SqliteAccountStore(const std::string& storePath, std::chrono::milliseconds longestWait)
+SqliteAccountStore::SqliteAccountStore(
+    const std::string& storePath, std::chrono::milliseconds longestWait, WalCheckpointer::Limits logLimits)
     : path(storePath)
     , busyWait(longestWait)
     , writers(WriterQueue::For(storePath))
@@ -208,9 +209,26 @@ SqliteAccountStore::SqliteAccountStore(const std::string& storePath, std::chrono
     Execute("PRAGMA synchronous=FULL");
     Execute("PRAGMA foreign_keys=ON");
     CreateOrUpgradeSchema();
+    if (path != ":memory:") {
+        logCopier = std::make_unique<WalCheckpointer>(path, logLimits);
+        // Takes the place of SQLite's own copying, which would run inside the commit.
+        sqlite3_wal_hook(database.get(), &ReportCommit, logCopier.get());
+    }
 }
 
-SqliteAccountStore::~SqliteAccountStore() = default;
+SqliteAccountStore::~SqliteAccountStore()
+{
+    if (logCopier)
+        sqlite3_wal_hook(database.get(), nullptr, nullptr);
+}
+
+int SqliteAccountStore::ReportCommit(void* copier, sqlite3* database, const char* schema, int logPages)
+{
+    // What is left is little: copied here, the log is whole in the file, and the next write starts it again.
+    if (static_cast<WalCheckpointer*>(copier)->Committed(logPages))
+        sqlite3_wal_checkpoint_v2(database, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 void SqliteAccountStore::CreateOrUpgradeSchema()
 {

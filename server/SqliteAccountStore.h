@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/AccountStore.h"
+#include "server/WalCheckpointer.h"
 
 #include <array>
 #include <chrono>
@@ -27,7 +28,10 @@ public:
 
     // Opens or creates the store at path (":memory:" for a private in-memory one) and brings an older
     // schema up to date. Throws StoreError with a message that names the file.
-    explicit SqliteAccountStore(const std::string& path, std::chrono::milliseconds busyWait = kBusyWait);
+    // The log of a file store is copied back into the file on a thread of its own (see WalCheckpointer),
+    // at the limits given.
+    explicit SqliteAccountStore(const std::string& path, std::chrono::milliseconds busyWait = kBusyWait,
+        WalCheckpointer::Limits logLimits = {});
     ~SqliteAccountStore() override;
     SqliteAccountStore(const SqliteAccountStore&) = delete;
     SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
@@ -61,6 +65,8 @@ private:
     class WriteTransaction;
 
     void CreateOrUpgradeSchema();
+    // SQLite's call after every commit of a file store, with the log's length in pages.
+    static int ReportCommit(void* copier, sqlite3* database, const char* schema, int logPages);
     // Inside an open write transaction: false (and nothing written) when the round is no longer at
     // loadedVersion.
     bool WriteRound(
@@ -113,6 +119,8 @@ private:
     std::unique_ptr<sqlite3, DatabaseDeleter> database;
     // Declared after the database, so finalized before it is closed.
     std::array<std::unique_ptr<sqlite3_stmt, StatementDeleter>, kQueries> statements;
+    // Copies the log of a file store; stopped before the database is closed.
+    std::unique_ptr<WalCheckpointer> logCopier;
 };
 
 } // namespace korvella
