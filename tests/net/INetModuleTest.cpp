@@ -292,11 +292,12 @@ TEST_F(InetTest, BadInputFromTheServerEndsTheConnection)
         {"half a line, then the server vanishes", "0:half", Case::Vanish},
         {"half a line, then a goodbye", "0:half", Case::Goodbye},
     };
-    inet_->SetReconnectInterval(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto server = Connect();
         ASSERT_TRUE(server);
+        // Connecting asks for immediate retries; this test looks at the lost connection before any.
+        inet_->SetReconnectInterval(0);
         const int before = disconnects_;
         inet_->SendCommand("start=vp");
         std::string reply = "unchanged";
