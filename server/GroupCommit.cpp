@@ -109,22 +109,28 @@ CommandOutcome GroupCommit::RunStep(const Job& job, bool& busy)
 
 CommandOutcome GroupCommit::RunAlone(const Job& job)
 {
-    CommandOutcome outcome;
-    bool busy = false;
-    try {
-        if (store.InOneCommit([&] { outcome = RunStep(job, busy); }))
-            return outcome;
-        if (busy)
+    for (int attempt = 1;; ++attempt) {
+        CommandOutcome outcome;
+        bool busy = false;
+        try {
+            if (store.InOneCommit([&] { outcome = RunStep(job, busy); }))
+                return outcome;
+            if (!busy)
+                return ServerErrorOutcome();
+            // Two steps run again at the same moment can meet in the same circle as their batches did; the
+            // winner of each round commits, so the loser soon runs on its own.
+            if (attempt == kRaceAttempts)
+                return BusyOutcome();
+        } catch (const StoreBusy& failure) {
+            if (log)
+                log(std::string("store busy: ") + failure.what());
             return BusyOutcome();
-    } catch (const StoreBusy& failure) {
-        if (log)
-            log(std::string("store busy: ") + failure.what());
-        return BusyOutcome();
-    } catch (const std::exception& failure) {
-        if (log)
-            log(std::string("store commit failed: ") + failure.what());
+        } catch (const std::exception& failure) {
+            if (log)
+                log(std::string("store commit failed: ") + failure.what());
+            return ServerErrorOutcome();
+        }
     }
-    return ServerErrorOutcome();
 }
 
 void GroupCommit::RunBatch(std::vector<Job> jobs)

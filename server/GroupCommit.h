@@ -63,6 +63,8 @@ private:
 
     // Steps waiting per open batch before another one opens beside them.
     static constexpr std::size_t kCompany = 16;
+    // Runs of a step alone that lost a race (a deadlock PostgreSQL broke) before it is answered "busy".
+    static constexpr int kRaceAttempts = 3;
 
     void Serve();
     bool WorthAnotherBatch() const;
@@ -71,7 +73,7 @@ private:
     Batch TakeBatch();
     void RunBatch(std::vector<Job> jobs);
     // One step in a commit of its own; "1:Server error" when it fails, "1:Server busy, try again later"
-    // when it lost a race with another transaction again.
+    // when it lost a race with another transaction every one of kRaceAttempts times.
     CommandOutcome RunAlone(const Job& job);
     // Sets busy when the step failed only because the store was busy (nothing of it applied).
     CommandOutcome RunStep(const Job& job, bool& busy);

@@ -320,8 +320,11 @@ TEST_P(GroupCommitTest, ADeadlockBetweenTwoBatchesIsBrokenAndTheLosersStepRunsAg
                 [&reply = replies[i]](CommandOutcome outcome) { reply.set_value(outcome.Lines.at(0)); });
         }
     }
+    std::string said;
+    for (const auto& line : logged)
+        said += "\n  " + line;
     for (auto& reply : replies)
-        EXPECT_EQ(reply.get_future().get(), "0:ok");
+        EXPECT_EQ(reply.get_future().get(), "0:ok") << "the log:" << said;
     EXPECT_EQ(observer->Balance(ann), 98);
     EXPECT_EQ(observer->Balance(bob), 98);
     EXPECT_EQ(observer->LedgerTotal(ann), 98);
