@@ -137,28 +137,17 @@ std::optional<std::string> SealedRoundStore::OpenBox(
     return text;
 }
 
-std::string SealedRoundStore::RememberedKeptBox(
-    std::int64_t accountId, std::string_view game, std::string_view plain) const
+std::optional<SealedRoundStore::KeptPair> SealedRoundStore::RememberedKept(
+    std::int64_t accountId, std::string_view game) const
 {
-    const std::lock_guard lock(rememberedMutex);
-    const auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
-    if (found == remembered.end())
-        return {};
-    const auto kept = KeptPartOf(found->second.Plain);
-    const auto box = KeptBoxOf(found->second.Sealed);
-    return kept && box && *kept == plain ? std::string(*box) : std::string();
-}
-
-std::optional<std::string> SealedRoundStore::RememberedKeptPart(
-    std::int64_t accountId, std::string_view game, std::string_view box) const
-{
-    const std::lock_guard lock(rememberedMutex);
     const auto found = remembered.find(RoundOf<std::string_view> {accountId, game});
     if (found == remembered.end())
         return std::nullopt;
-    const auto kept = KeptPartOf(found->second.Plain);
-    const auto rememberedBox = KeptBoxOf(found->second.Sealed);
-    return kept && rememberedBox && *rememberedBox == box ? std::optional<std::string>(*kept) : std::nullopt;
+    const auto part = KeptPartOf(found->second.Plain);
+    const auto box = KeptBoxOf(found->second.Sealed);
+    if (!part || !box)
+        return std::nullopt;
+    return KeptPair {*part, *box};
 }
 
 void SealedRoundStore::Remember(
@@ -186,7 +175,12 @@ std::string SealedRoundStore::Seal(
         sealed = std::string(kSealedPrefix) + SealBox(associated, state);
     } else {
         const std::string_view kept = state.substr(lineEnd + 1);
-        std::string keptBox = RememberedKeptBox(accountId, game, kept);
+        std::string keptBox;
+        {
+            const std::lock_guard lock(rememberedMutex);
+            if (const auto known = RememberedKept(accountId, game); known && known->Part == kept)
+                keptBox = known->Box;
+        }
         if (keptBox.empty())
             keptBox = SealBox(associated, kept);
         const std::string lineBox
@@ -232,7 +226,12 @@ std::optional<std::string> SealedRoundStore::OpenAnew(
     auto line = OpenBox(LineAssociatedData(associated, keptBox), boxes.substr(0, separator));
     if (!line)
         return std::nullopt;
-    auto kept = RememberedKeptPart(accountId, game, keptBox);
+    std::optional<std::string> kept;
+    {
+        const std::lock_guard lock(rememberedMutex);
+        if (const auto known = RememberedKept(accountId, game); known && known->Box == keptBox)
+            kept = std::string(known->Part);
+    }
     if (!kept)
         kept = OpenBox(associated, keptBox);
     if (!kept)

@@ -89,12 +89,12 @@ private:
     // Opens the text with the key (a kept part it remembers is not opened again).
     std::optional<std::string> OpenAnew(
         std::int64_t accountId, std::string_view game, std::string_view sealed) const;
-    // The kept part's box as remembered when the part is the same, else empty.
-    std::string RememberedKeptBox(
-        std::int64_t accountId, std::string_view game, std::string_view plain) const;
-    // The kept part remembered for this box, if any.
-    std::optional<std::string> RememberedKeptPart(
-        std::int64_t accountId, std::string_view game, std::string_view box) const;
+    struct KeptPair {
+        std::string_view Part;
+        std::string_view Box;
+    };
+    // Under rememberedMutex: the kept part remembered for the account's game, and its box, if any.
+    std::optional<KeptPair> RememberedKept(std::int64_t accountId, std::string_view game) const;
     void Remember(
         std::int64_t accountId, std::string_view game, std::string_view sealed, std::string_view plain) const;
 

@@ -44,6 +44,7 @@ WalCheckpointer::~WalCheckpointer()
 
 bool WalCheckpointer::Committed(int logPages)
 {
+    bool worthACopy = false;
     bool copyHere = false;
     {
         const std::lock_guard lock(mutex);
@@ -51,10 +52,12 @@ bool WalCheckpointer::Committed(int logPages)
         if (logPages < logLength)
             startedAt = copiedThrough = 0;
         logLength = logPages;
-        if (!WorthACopy())
-            copyHere = !copying && logLength >= limits.RestartAt && logLength - copiedThrough <= limits.Tail;
+        worthACopy = WorthACopy();
+        copyHere = !worthACopy && !copying && logLength >= limits.RestartAt
+            && logLength - copiedThrough <= limits.Tail;
     }
-    if (!copyHere)
+    // The copying thread is woken only when it has something to do, not at every commit.
+    if (worthACopy)
         wake.notify_one();
     return copyHere;
 }
